@@ -1,0 +1,56 @@
+#include "engine/core/FrameEvents.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Entry {
+    FrameEvents::Id id;
+    FramePhase phase;
+    std::shared_ptr<std::function<void()>> callback;
+    bool removed = false;
+};
+
+struct State {
+    std::vector<std::shared_ptr<Entry>> entries;
+    FrameEvents::Id nextId = 1;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+FrameEvents::Id FrameEvents::Add(FramePhase phase, std::function<void()> callback) {
+    auto& s = state();
+    auto entry = std::make_shared<Entry>(Entry{s.nextId++, phase, std::make_shared<std::function<void()>>(std::move(callback))});
+    s.entries.push_back(entry);
+    return entry->id;
+}
+
+void FrameEvents::Remove(Id id) {
+    auto& s = state();
+    for (auto& e : s.entries) {
+        if (e->id == id) e->removed = true;
+    }
+    std::erase_if(s.entries, [id](const auto& e) { return e->id == id; });
+}
+
+void FrameEvents::Raise(FramePhase phase) {
+    auto snapshot = state().entries;
+    for (auto& e : snapshot) {
+        if (e->phase == phase && !e->removed) (*e->callback)();
+    }
+}
+
+void FrameEvents::Clear() {
+    for (auto& e : state().entries) e->removed = true;
+    state().entries.clear();
+}
+
+}  // namespace engine
