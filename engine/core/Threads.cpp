@@ -39,7 +39,16 @@ std::size_t MainThread::Drain() {
         std::lock_guard lock(q.mutex);
         batch.swap(q.actions);
     }
-    for (auto& action : batch) action();
+    // One failing action must not drop the rest of the batch.
+    for (auto& action : batch) {
+        try {
+            action();
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("Main-thread action failed: ") + e.what());
+        } catch (...) {
+            Debug::LogError("Main-thread action failed with an unknown exception");
+        }
+    }
     return batch.size();
 }
 

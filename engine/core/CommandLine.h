@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct CommandLineOptions {
+    bool Headless = false;
+    std::optional<int64_t> Frames;
+    std::optional<double> Seconds;
+    std::optional<std::string> DataDir;
+    std::optional<std::string> AssetsDir;
+    bool Help = false;
+};
+
+struct CommandLineResult {
+    bool Ok = false;
+    CommandLineOptions Options;
+    // Set when Ok is false: one line saying what is wrong.
+    std::string Error;
+};
+
+// Accepts "--name value" and "--name=value". Frames are a whole number >= 0,
+// seconds a finite number >= 0; a repeated option keeps its last value.
+CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments);
+CommandLineResult ParseCommandLine(int argc, const char* const* argv);
+std::string CommandLineUsage();
+
+}  // namespace engine
