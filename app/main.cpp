@@ -68,6 +68,10 @@ int main(int argc, char** argv) {
 
     // A store that cannot be opened is logged and play goes on in memory.
     engine::PlayerPrefs::Open(engine::Application::PersistentDataPath());
+    // A phone may kill a paused game without warning: what was stored up to the pause must be on disk.
+    engine::Application::AddPauseListener([](bool paused) {
+        if (paused) engine::PlayerPrefs::Save();
+    });
 
     // Simulated time runs on a manual clock, one 1/60 s step a frame, as fast as the machine goes.
     engine::ManualClock manualClock;
