@@ -27,7 +27,8 @@ public:
     bool string(string_t& v) { return Add(OrderedJson(std::move(v))); }
     bool binary(binary_t&) { return false; }
     bool start_object(std::size_t) {
-        stack_.push_back(AddNode(OrderedJson(OrderedJson::value_t::object)));
+        OrderedJson* node = AddNode(OrderedJson(OrderedJson::value_t::object));
+        stack_.push_back(Frame{node, {}});
         return true;
     }
     bool key(string_t& k) {
@@ -35,11 +36,18 @@ public:
         return true;
     }
     bool end_object() {
+        // Moved in once, into exactly enough room: ordered_map's pairs have a const
+        // key, so growing it would deep-copy every member already in it.
+        Frame& frame = stack_.back();
+        auto& object = frame.Node->get_ref<OrderedJson::object_t&>();
+        object.reserve(frame.Members.size());
+        for (auto& member : frame.Members) object.emplace_back(std::move(member.first), std::move(member.second));
         stack_.pop_back();
         return true;
     }
     bool start_array(std::size_t) {
-        stack_.push_back(AddNode(OrderedJson(OrderedJson::value_t::array)));
+        OrderedJson* node = AddNode(OrderedJson(OrderedJson::value_t::array));
+        stack_.push_back(Frame{node, {}});
         return true;
     }
     bool end_array() {
@@ -75,20 +83,26 @@ private:
             started_ = true;
             return &root_;
         }
-        OrderedJson* top = stack_.back();
-        if (top->is_array()) {
-            auto& array = top->get_ref<OrderedJson::array_t&>();
+        Frame& top = stack_.back();
+        if (top.Node->is_array()) {
+            auto& array = top.Node->get_ref<OrderedJson::array_t&>();
             array.push_back(std::move(value));
             return &array.back();
         }
-        auto& object = top->get_ref<OrderedJson::object_t&>();
-        // The vector underneath ordered_map: append without searching.
-        object.emplace_back(std::move(key_), std::move(value));
-        return &object.back().second;
+        // Append without searching; an open member's address stays put because
+        // its parent gains no members until it closes.
+        top.Members.emplace_back(std::move(key_), std::move(value));
+        return &top.Members.back().second;
     }
 
+    // An open container; an object collects its members here until it closes.
+    struct Frame {
+        OrderedJson* Node;
+        std::vector<std::pair<std::string, OrderedJson>> Members;
+    };
+
     OrderedJson root_;
-    std::vector<OrderedJson*> stack_;
+    std::vector<Frame> stack_;
     std::string key_;
     std::string error_;
     bool started_ = false;
