@@ -25,7 +25,7 @@ struct Listener {
 };
 
 struct State {
-    std::string identifier = "com.brambleholt.game";
+    std::string identifier = "com.tessel.brambleholt";
     std::string version = "1.3.133";
     std::string platform = "Linux";
     bool quitRequested = false;

@@ -1,0 +1,9 @@
+#include "framework/config/AdsSettings.h"
+
+namespace Config {
+
+void AdsSettings::Describe(engine::reflect::TypeBuilder<AdsSettings>& type) {
+    type.Field("_isDebug", &AdsSettings::_isDebug).Field("_verboseLogs", &AdsSettings::_verboseLogs);
+}
+
+}  // namespace Config
