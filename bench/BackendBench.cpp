@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/crypto/Bytes.h"
+#include "engine/crypto/Gzip.h"
 #include "persistence/backend_client/NimbrelService.h"
 
 #include "fixtures/backend/TestBackend.h"
