@@ -1,0 +1,505 @@
+#include "persistence/profile/PlayerDataHandler.h"
+
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <utility>
+
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Debug.h"
+#include "engine/crypto/Hash.h"
+#include "engine/json/JsonSerializer.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/text/DateTimeFormatter.h"
+#include "engine/text/RegexHelper.h"
+#include "framework/time/Timer.h"
+#include "persistence/save/DataManager.h"
+
+using Services::CollectionPlayerData::HeirloomData;
+
+namespace {
+
+constexpr const char* DateFormat = "MM/dd/yyyy HH:mm:ss";
+
+int32_t Truncated(float value) {
+    if (!std::isfinite(value)) return 0;
+    if (value >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+// A repeated key keeps its first place and its last value, as a dictionary would.
+Data::CountMap WithoutRepeats(Data::CountMap map) {
+    Data::CountMap result;
+    result.reserve(map.size());
+    for (auto& [key, value] : map) {
+        bool found = false;
+        for (auto& entry : result)
+            if (entry.first == key) {
+                entry.second = value;
+                found = true;
+                break;
+            }
+        if (!found) result.emplace_back(std::move(key), value);
+    }
+    return result;
+}
+
+// Members whose name and meaning are the same in the record and the saved form.
+template <typename From, typename To>
+void CopyCommon(const From& from, To& to) {
+    to.Version = from.Version;
+    to.AudioActive = from.AudioActive;
+    to.PushActive = from.PushActive;
+    to.StartIntro = from.StartIntro;
+    to.FirstLaunch = from.FirstLaunch;
+    to.CurrentLanguage = from.CurrentLanguage;
+    to.FirstLaunchPrefs = from.FirstLaunchPrefs;
+    to.CoinFlipGamePlayed = from.CoinFlipGamePlayed;
+    to.TilesCardsGamePlayed = from.TilesCardsGamePlayed;
+    to.MerchantNewItemSaw = from.MerchantNewItemSaw;
+    to.TradeMissionNewItem = from.TradeMissionNewItem;
+    to.SeaExpansionNewItem = from.SeaExpansionNewItem;
+    to.ExpeditionUnlockedNewItem = from.ExpeditionUnlockedNewItem;
+    to.TechsToLeaderboard = from.TechsToLeaderboard;
+    to.PrestigeGained = from.PrestigeGained;
+    to.LastBoostDate = from.LastBoostDate;
+    to.LastPlayedDate = from.LastPlayedDate;
+    to.RegistrationTimeStamp = from.RegistrationTimeStamp;
+    to.LastSessionTimeStamp = from.LastSessionTimeStamp;
+    to.SessionStartTimeStamp = from.SessionStartTimeStamp;
+    to.SessionEndTimeStamp = from.SessionEndTimeStamp;
+    to.DeviceModel = from.DeviceModel;
+    to.TotalKnowledgeSpent = from.TotalKnowledgeSpent;
+    to.iApPurchaseAmount = from.iApPurchaseAmount;
+    to.TimeExtendedPurchases = from.TimeExtendedPurchases;
+    to.BoughtOffers = from.BoughtOffers;
+    to.LastIApPurchase = from.LastIApPurchase;
+    to.CurrencySpent = from.CurrencySpent;
+    to.NumberOfTechnologiesPurchased = from.NumberOfTechnologiesPurchased;
+    to.NumberOfTechnologiesOpened = from.NumberOfTechnologiesOpened;
+    to.HCBalance = from.HCBalance;
+    to.ResearchedTechs = from.ResearchedTechs;
+    to.TimeStamp = from.TimeStamp;
+    to.LastDateRemoteSave = from.LastDateRemoteSave;
+    to.BoughtBuildings = from.BoughtBuildings;
+    to.BoughtFacilities = from.BoughtFacilities;
+    to.CurrentRawResources = from.CurrentRawResources;
+    to.CurrentCraftedResources = from.CurrentCraftedResources;
+    to.BoughtCasinoShare = from.BoughtCasinoShare;
+    to.BoughtCasinoRelic = from.BoughtCasinoRelic;
+    to.BoughtCraftWorkbench = from.BoughtCraftWorkbench;
+    to.BoughtCraftWorkshop = from.BoughtCraftWorkshop;
+    to.Prestige = from.Prestige;
+    to.HCExpedition = from.HCExpedition;
+    to.HCRespec = from.HCRespec;
+    to.HCPB = from.HCPB;
+    to.HCRansom = from.HCRansom;
+    to.HCTech = from.HCTech;
+    to.HCCopper = from.HCCopper;
+    to.HCIron = from.HCIron;
+    to.HCCoal = from.HCCoal;
+    to.HCGold = from.HCGold;
+    to.HCTin = from.HCTin;
+    to.lastDailyDealChooseDate = from.lastDailyDealChooseDate;
+    to.currentDailyDealModificationId = from.currentDailyDealModificationId;
+    to.Inventory = from.Inventory;
+    to.HeirloomDatas = from.HeirloomDatas;
+    to.HeirloomSlots = from.HeirloomSlots;
+    to.ShutdownTimeStamp = from.ShutdownTimeStamp;
+}
+
+}  // namespace
+
+void PlayerDataHandler::SerializedData::Describe(engine::reflect::TypeBuilder<SerializedData>& type) {
+    using S = SerializedData;
+    type.Field("Version", &S::Version)
+        .Field("AudioActive", &S::AudioActive)
+        .Field("PushActive", &S::PushActive)
+        .Field("StartIntro", &S::StartIntro)
+        .Field("FirstLaunch", &S::FirstLaunch)
+        .Field("CurrentLanguage", &S::CurrentLanguage)
+        .Field("FirstLaunchPrefs", &S::FirstLaunchPrefs)
+        .Field("CoinFlipGamePlayed", &S::CoinFlipGamePlayed)
+        .Field("TilesCardsGamePlayed", &S::TilesCardsGamePlayed)
+        .Field("MerchantNewItemSaw", &S::MerchantNewItemSaw)
+        .Field("TradeMissionNewItem", &S::TradeMissionNewItem)
+        .Field("SeaExpansionNewItem", &S::SeaExpansionNewItem)
+        .Field("ExpeditionUnlockedNewItem", &S::ExpeditionUnlockedNewItem)
+        .Field("TechsToLeaderboard", &S::TechsToLeaderboard)
+        .Field("Logs", &S::Logs)
+        .Field("PrestigeGained", &S::PrestigeGained)
+        .Field("CompletedQuests", &S::CompletedQuests)
+        .Field("LastBoostDate", &S::LastBoostDate)
+        .Field("LastPlayedDate", &S::LastPlayedDate)
+        .Field("RegistrationTimeStamp", &S::RegistrationTimeStamp)
+        .Field("LastSessionTimeStamp", &S::LastSessionTimeStamp)
+        .Field("SessionStartTimeStamp", &S::SessionStartTimeStamp)
+        .Field("SessionEndTimeStamp", &S::SessionEndTimeStamp)
+        .Field("DeviceType", &S::DeviceType)
+        .Field("DeviceModel", &S::DeviceModel)
+        .Field("TotalKnowledgeSpent", &S::TotalKnowledgeSpent)
+        .Field("iApPurchaseAmount", &S::iApPurchaseAmount)
+        .Field("TimeExtendedPurchases", &S::TimeExtendedPurchases)
+        .Field("BoughtOffers", &S::BoughtOffers)
+        .Field("LastIApPurchase", &S::LastIApPurchase)
+        .Field("CurrencySpent", &S::CurrencySpent)
+        .Field("NumberOfTechnologiesPurchased", &S::NumberOfTechnologiesPurchased)
+        .Field("NumberOfTechnologiesOpened", &S::NumberOfTechnologiesOpened)
+        .Field("HCBalance", &S::HCBalance)
+        .Field("ResearchedTechs", &S::ResearchedTechs)
+        .Field("UserID", &S::UserID)
+        .Field("TimeStamp", &S::TimeStamp)
+        .Field("LastDateRemoteSave", &S::LastDateRemoteSave)
+        .Field("GoogleUserID", &S::GoogleUserID)
+        .Field("BoughtBuildings", &S::BoughtBuildings)
+        .Field("BoughtFacilities", &S::BoughtFacilities)
+        .Field("CurrentRawResources", &S::CurrentRawResources)
+        .Field("CurrentCraftedResources", &S::CurrentCraftedResources)
+        .Field("BoughtCasinoShare", &S::BoughtCasinoShare)
+        .Field("BoughtCasinoRelic", &S::BoughtCasinoRelic)
+        .Field("BoughtCraftWorkbench", &S::BoughtCraftWorkbench)
+        .Field("BoughtCraftWorkshop", &S::BoughtCraftWorkshop)
+        .Field("Prestige", &S::Prestige)
+        .Field("HCExpedition", &S::HCExpedition)
+        .Field("HCPB", &S::HCPB)
+        .Field("HCRespec", &S::HCRespec)
+        .Field("HCRansom", &S::HCRansom)
+        .Field("HCTech", &S::HCTech)
+        .Field("HCCopper", &S::HCCopper)
+        .Field("HCIron", &S::HCIron)
+        .Field("HCCoal", &S::HCCoal)
+        .Field("HCGold", &S::HCGold)
+        .Field("HCTin", &S::HCTin)
+        .Field("lastDailyDealChooseDate", &S::lastDailyDealChooseDate)
+        .Field("currentDailyDealModificationId", &S::currentDailyDealModificationId)
+        .Field("Inventory", &S::Inventory)
+        .Field("PurchasedEvents", &S::PurchasedEvents)
+        .Field("HeirloomDatas", &S::HeirloomDatas)
+        .Field("HeirloomSlots", &S::HeirloomSlots)
+        .Field("ShutdownTimeStamp", &S::ShutdownTimeStamp);
+}
+
+PlayerDataHandler::PlayerDataHandler() : _playerData(std::make_shared<Data::PlayerData>()) {}
+
+PlayerDataHandler::~PlayerDataHandler() = default;
+
+std::string PlayerDataHandler::NowText() { return engine::text::ToString(engine::Time::Current().Now(), DateFormat); }
+
+std::string PlayerDataHandler::TodayText() {
+    const engine::DateTime now = engine::Time::Current().Now();
+    const auto midnight = engine::DateTime::FromParts(now.Year(), now.Month(), now.Day());
+    return engine::text::ToString(midnight.value_or(now), DateFormat);
+}
+
+void PlayerDataHandler::NewProgressInit(bool needInitInventory) {
+    Data::DataManager::RawSave("");
+    auto record = std::make_shared<Data::PlayerData>();
+    Data::PlayerData& p = *record;
+    const std::string now = NowText();
+    const std::string today = TodayText();
+    p.Version = 0;
+    p.AudioActive = true;
+    p.PushActive = true;
+    p.CurrentLanguage = services_.Platform ? services_.Platform->StartLanguage() : std::string();
+    p.LastBoostDate = now;
+    p.LastPlayedDate = today;
+    p.RegistrationTimeStamp = today;
+    if (services_.Platform) {
+        p.DeviceType = services_.Platform->GetDeviceType();
+        p.DeviceModel = services_.Platform->DeviceModel();
+        p.LocalUserID = services_.Platform->DeviceId();
+    }
+    p.LastSessionTimeStamp = now;
+    p.SessionStartTimeStamp = now;
+    p.SessionEndTimeStamp = now;
+    p.TimeStamp = now;
+    p.lastDailyDealChooseDate = now;
+    p.GoogleUserID = "none";
+    _playerData = std::move(record);
+
+    if (needInitInventory) {
+        _playerData->Inventory = std::string();
+        _playerData->FirstLaunchPrefs = true;
+        _playerData->StartIntro = true;
+        if (services_.Inventory) services_.Inventory->ResetToStart();
+    }
+}
+
+PlayerDataHandler::DataForSave PlayerDataHandler::PrepareDataForSave() {
+    const Data::PlayerData& p = *_playerData;
+    DataForSave data;
+    SerializedData& s = data.serializedData;
+    CopyCommon(p, s);
+    s.DeviceType = DeviceTypeName(p.DeviceType);
+    s.CompletedQuests = p.CompletedQuests;
+    s.Logs.reset();
+    s.PurchasedEvents.emplace();
+    s.Inventory.reset();
+
+    Data::IGameDataCollection* collection = services_.Collection;
+    if (collection) {
+        s.ResearchedTechs = collection->GetAllResearchedTechs();
+        s.BoughtBuildings = WithoutRepeats(collection->GetBoughtBuildings());
+        s.BoughtFacilities = WithoutRepeats(collection->GetBoughtFacilities());
+        s.CurrentRawResources = WithoutRepeats(collection->GetCurrentRawRecources());
+        s.CurrentCraftedResources = WithoutRepeats(collection->GetCurrentCraftRecources());
+        s.GoogleUserID = collection->GetGooglePlusID();
+    } else {
+        s.GoogleUserID = "none";
+    }
+    // The count of what is researched now, not of the list read at load.
+    s.NumberOfTechnologiesPurchased = static_cast<int32_t>(s.ResearchedTechs.size());
+
+    if (Data::IProfileInventory* inventory = services_.Inventory) {
+        s.HCBalance = Truncated(inventory->GetCountOf("diamond"));
+        s.BoughtCasinoShare = Truncated(inventory->GetCountOf("!share"));
+        s.BoughtCasinoRelic = Truncated(inventory->GetCountOf("!relic"));
+        s.BoughtCraftWorkbench = Truncated(inventory->GetCountOf("!workbench"));
+        s.BoughtCraftWorkshop = Truncated(inventory->GetCountOf("!workshop"));
+        s.Prestige = Truncated(inventory->GetCountOf("legacy"));
+        data.inventoryKeeperItems = inventory->Snapshot();
+    }
+    s.UserID = services_.Platform ? services_.Platform->DeviceId() : p.LocalUserID;
+    s.TimeStamp = NowText();
+    if (services_.Heirlooms) {
+        s.HeirloomDatas = services_.Heirlooms->GetSaveData();
+        s.HeirloomSlots = services_.Heirlooms->GetSlotSaveData();
+    }
+    s.ShutdownTimeStamp = Timer::GetTimestamp();
+    return data;
+}
+
+bool PlayerDataHandler::SaveDataToJsonForSave(DataForSave& dataForSave, bool savetoserver, std::string& out) {
+    SerializedData& s = dataForSave.serializedData;
+    std::string inventory;
+    if (dataForSave.inventoryKeeperItems) {
+        // A profile without its inventory cannot be read back: never write one.
+        if (!dataForSave.inventoryKeeperItems->ToJson(inventory)) {
+            engine::Debug::LogError("PlayerDataHandler: the inventory could not be written; the save is skipped");
+            return false;
+        }
+        s.Inventory = std::move(inventory);
+    }
+    if (savetoserver) s.LastDateRemoteSave = NowText();
+    engine::json::JsonResult written = engine::json::JsonSerializer::Write(s, out);
+    if (!written) {
+        engine::Debug::LogError("PlayerDataHandler: the profile could not be written: " + written.Message);
+        return false;
+    }
+    return true;
+}
+
+void PlayerDataHandler::PrepareData() {
+    Data::PlayerData& p = *_playerData;
+    if (Data::IProfileInventory* inventory = services_.Inventory) {
+        p.HCBalance = Truncated(inventory->GetCountOf("diamond"));
+        p.BoughtCasinoShare = Truncated(inventory->GetCountOf("!share"));
+        p.BoughtCasinoRelic = Truncated(inventory->GetCountOf("!relic"));
+        p.BoughtCraftWorkbench = Truncated(inventory->GetCountOf("!workbench"));
+        p.BoughtCraftWorkshop = Truncated(inventory->GetCountOf("!workshop"));
+        p.Prestige = Truncated(inventory->GetCountOf("legacy"));
+        std::string json;
+        if (auto snapshot = inventory->Snapshot(); snapshot && snapshot->ToJson(json)) p.Inventory = std::move(json);
+    }
+    if (Data::IGameDataCollection* collection = services_.Collection) {
+        p.BoughtFacilities = WithoutRepeats(collection->GetBoughtFacilities());
+        p.BoughtBuildings = WithoutRepeats(collection->GetBoughtBuildings());
+        p.ResearchedTechs = collection->GetAllResearchedTechs();
+        p.CurrentRawResources = WithoutRepeats(collection->GetCurrentRawRecources());
+        p.CurrentCraftedResources = WithoutRepeats(collection->GetCurrentCraftRecources());
+        p.GoogleUserID = collection->GetGooglePlusID();
+    }
+    if (services_.Heirlooms) {
+        p.HeirloomDatas = services_.Heirlooms->GetSaveData();
+        p.HeirloomSlots = services_.Heirlooms->GetSlotSaveData();
+    }
+    p.NumberOfTechnologiesPurchased = static_cast<int32_t>(p.ResearchedTechs.size());
+    p.TimeStamp = NowText();
+    if (services_.Platform) p.LocalUserID = services_.Platform->DeviceId();
+}
+
+std::string PlayerDataHandler::SaveDataToJson(bool saveToServer) {
+    const Data::PlayerData& p = *_playerData;
+    SerializedData s;
+    CopyCommon(p, s);
+    s.DeviceType = DeviceTypeName(p.DeviceType);
+    s.CompletedQuests = p.CompletedQuests;
+    s.UserID = p.LocalUserID;
+    s.GoogleUserID = p.GoogleUserID;
+    s.ShutdownTimeStamp = Timer::GetTimestamp();
+    if (saveToServer) s.LastDateRemoteSave = NowText();
+    std::string out;
+    engine::json::JsonResult written = engine::json::JsonSerializer::Write(s, out);
+    if (!written) engine::Debug::LogError("PlayerDataHandler.SaveDataToJson: " + written.Message);
+    return out;
+}
+
+std::string PlayerDataHandler::GetProgress() {
+    PrepareData();
+    return SaveDataToJson(false);
+}
+
+std::string PlayerDataHandler::SaveAllProgressAsJson(bool saveToServer) {
+    PrepareData();
+    return SaveDataToJson(saveToServer);
+}
+
+bool PlayerDataHandler::ParseProfile(const std::string& json, SerializedData& out, bool logFailure) const {
+    if (json.empty()) return false;
+    engine::json::JsonResult read = engine::json::JsonSerializer::ReadWithTypeDefaults(json, out);
+    if (!read) {
+        if (logFailure) {
+            // The parser quotes the text near a syntax error: keep the profile's contents out of the log.
+            std::string message = read.Message;
+            if (std::size_t quoted = message.find("; last read"); quoted != std::string::npos) message.resize(quoted);
+            engine::Debug::LogWarning("LoadFromJson. " + message.substr(0, 300));
+        }
+        return false;
+    }
+    return out.CompletedQuests.has_value();
+}
+
+Data::PlayerData PlayerDataHandler::ApplySerialized(const SerializedData& parsed) const {
+    // Members that are not saved keep their values.
+    Data::PlayerData next = *_playerData;
+    const std::string googleUserId = next.GoogleUserID;
+    CopyCommon(parsed, next);
+    next.GoogleUserID = googleUserId;
+    next.CompletedQuests = parsed.CompletedQuests.value_or(std::vector<std::string>{});
+    next.DeviceType = DeviceTypeFromName(parsed.DeviceType);
+    if (next.DeviceType == DeviceType::Unknown && parsed.DeviceType != "Unknown")
+        engine::Debug::LogWarning("LoadFromJson. Unknown DeviceType \"" + parsed.DeviceType.substr(0, 40) +
+                                  "\", read as Unknown");
+    next.LocalUserID = parsed.UserID;
+    return next;
+}
+
+bool PlayerDataHandler::LoadFromJson(const std::string& json) {
+    SerializedData parsed;
+    if (!ParseProfile(json, parsed, true)) return false;
+    *_playerData = ApplySerialized(parsed);
+    return true;
+}
+
+bool PlayerDataHandler::LoadHeirlooms(const std::vector<HeirloomData>& records, const Data::SlotMap& slots,
+                                      bool checkOnly, std::string& error) {
+    Data::IProfileHeirlooms* heirlooms = services_.Heirlooms;
+    if (!heirlooms) return true;
+    if (checkOnly) return heirlooms->CanLoad(records, error);
+    heirlooms->Load(records, slots);
+    return true;
+}
+
+bool PlayerDataHandler::LoadAllProgressFromJson(const std::string& json) {
+    try {
+        SerializedData parsed;
+        std::string error;
+        if (ParseProfile(json, parsed, true)) {
+            if (!parsed.Inventory || parsed.Inventory->empty()) {
+                engine::Debug::LogWarning("> LOCAL INVENTORY IN SEPARATE PATH NOT EXIST!");
+                engine::Debug::LogWarning("> TRY LOAD FROM REMOTE PROGRESS!");
+                return false;
+            }
+            // Everything is read and checked before anything live changes.
+            Data::PlayerData next = ApplySerialized(parsed);
+            if (!LoadHeirlooms(parsed.HeirloomDatas, parsed.HeirloomSlots, true, error)) {
+                engine::Debug::LogWarning("LoadAllProgressFromJson. " + error);
+                return false;
+            }
+            if (services_.Inventory && !services_.Inventory->LoadFromJson(*parsed.Inventory)) {
+                engine::Debug::LogWarning("LoadAllProgressFromJson. The inventory could not be read");
+                return false;
+            }
+            *_playerData = std::move(next);
+            RemoteProgressSaveDate = GetDateFieldFromJson(json);
+            LoadHeirlooms(_playerData->HeirloomDatas, _playerData->HeirloomSlots, false, error);
+            return true;
+        }
+        engine::Debug::LogWarning("LoadAllProgressFromJson. Old Progress Format!");
+        if (!LoadHeirlooms(_playerData->HeirloomDatas, _playerData->HeirloomSlots, true, error)) {
+            engine::Debug::LogWarning("LoadAllProgressFromJson. " + error);
+            return false;
+        }
+        // An empty text would "load" as an unchanged inventory.
+        const bool loaded = !json.empty() && services_.Inventory && services_.Inventory->LoadFromJson(json);
+        if (!loaded) {
+            engine::Debug::LogWarning("Old Progress as Inventory not loaded!");
+            return false;
+        }
+        LoadHeirlooms(_playerData->HeirloomDatas, _playerData->HeirloomSlots, false, error);
+        return true;
+    } catch (const std::exception& e) {
+        engine::Debug::LogWarning(std::string("LoadAllProgressFromJson. ") + e.what());
+        return false;
+    }
+}
+
+std::optional<std::string> PlayerDataHandler::GetDateFieldFromJson(const std::string& json) {
+    if (json.empty()) return std::nullopt;
+    static const char* const patterns[] = {
+        R"re("(LastDateRemoteSave)":"((\\"|[^"])*)")re",
+        R"re(\\\\"(LastDateRemoteSave)\\\\":\\\\"(([^\\\\"]*))\\\\")re",
+        R"re(\\\\"(LastDateRemoteSave)\\\\":\\\\"(([^\\\\"]*))\\\\")re",
+        R"re(\\"(LastDateRemoteSave)\\":\\"(([^\\"])*)\\")re",
+        R"re(\\"(date)\\":\\"(([^\\"])*)\\")re",
+    };
+    try {
+        for (const char* pattern : patterns)
+            if (auto value = engine::text::RegexGroup(json, pattern, 2)) return value;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+bool PlayerDataHandler::IsFirstLaunch() const {
+    const std::string stored = engine::PlayerPrefs::GetString(FirstLaunchKey, "");
+    engine::Debug::Log("CheckFirstLaunch: " + stored);
+    return stored != "TRUE";
+}
+
+void PlayerDataHandler::AddQuestCompleteEvent(const std::string& questId) {
+    _playerData->CompletedQuests.push_back(questId);
+    if (services_.Events) services_.Events->SendQuestCompleteEvent(questId);
+}
+
+void PlayerDataHandler::AddQuestCollectionEvent(const std::string& questId) {
+    if (services_.Events) services_.Events->SendQuestCollectionEvent(questId);
+}
+
+void PlayerDataHandler::InstallEvent() {
+    if (services_.Events) services_.Events->SendInstallEvent();
+}
+
+void PlayerDataHandler::AddHCPurchaseEvent(const std::string& type, float ammount, const std::string& name) {
+    Data::PurchaseEventKeeper purchase;
+    purchase.PurchaseType = type;
+    purchase.PurchaseName = name.empty() ? type : name;
+    purchase.TimeStamp = NowText();
+    purchase.Ammount = ammount;
+    AddInGamePurchaseEvent(purchase);
+}
+
+void PlayerDataHandler::AddInGamePurchaseEvent(const Data::PurchaseEventKeeper& purchase) {
+    if (services_.Events) services_.Events->SendPurchaseKeeperEvent(purchase);
+}
+
+Data::LogData PlayerDataHandler::AddInnerApplicationLog(const std::string& condition, const std::string& stackTrace,
+                                                         const std::string& logType, bool isException) {
+    Data::LogData log;
+    log.Condition = condition;
+    log.LogType = logType;
+    log.SubmitTime = NowText();
+    log.StackTrace = isException ? stackTrace : std::string();
+    return log;
+}
+
+int32_t PlayerDataHandler::MaxArr(const std::vector<int32_t>& values) {
+    if (values.empty()) return 0;
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < values.size(); ++i)
+        if (values[i] >= values[best]) best = i;
+    return static_cast<int32_t>(best + 1);
+}

@@ -1,0 +1,229 @@
+#include "persistence/save/DataManager.h"
+
+#include <exception>
+#include <utility>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Threads.h"
+#include "engine/crypto/Hash.h"
+#include "engine/crypto/KeyDerivation.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "framework/config/DebugSettings.h"
+#include "framework/config/GeneralSettingsRegistry.h"
+#include "persistence/profile/PlayerDataHandler.h"
+#include "persistence/save/ExtensionsEncrypt.h"
+
+namespace Data {
+
+namespace {
+std::string& KeySourceText() {
+    static std::string source = GeneralSettings::DefaultApplicationIdentifier;
+    return source;
+}
+bool keyBuilt = false;
+}  // namespace
+
+struct DataManager::PendingSave {
+    uint64_t Snapshot = 0;
+    bool Upload = false;
+    bool Cancelled = false;
+};
+
+DataManager::DataManager(IProfileUploadService* networkDataService, engine::di::SignalBus* signalBus,
+                         const DebugSettings* debugSettings, const GeneralSettings& generalSettings,
+                         engine::WorkerPool* workerPool)
+    : _networkDataService(networkDataService),
+      _signalBus(signalBus),
+      _debugSettings(debugSettings),
+      workerPool(workerPool ? workerPool : &engine::WorkerPool::Shared()),
+      saveLock(std::make_shared<std::mutex>()),
+      self(std::make_shared<DataManager*>(this)) {
+    SetKeySource(generalSettings.GetApplicationIdentifier());
+}
+
+DataManager::~DataManager() { *self = nullptr; }
+
+void DataManager::SetKeySource(const std::string& applicationIdentifier) {
+    if (applicationIdentifier.empty() || applicationIdentifier == KeySourceText()) return;
+    KeySourceText() = applicationIdentifier;
+    keyBuilt = false;
+}
+
+const std::string& DataManager::KeySource() { return KeySourceText(); }
+
+engine::Bytes DataManager::InitializeKey(int32_t keyLength) {
+    if (keyLength <= 0) return {};
+    return engine::KeyDerivation::FromIdentifier(KeySource(), static_cast<std::size_t>(keyLength))
+        .value_or(engine::Bytes{});
+}
+
+engine::Bytes& DataManager::Key() {
+    static engine::Bytes key;
+    if (!keyBuilt) {
+        key = InitializeKey(16);
+        keyBuilt = true;
+    }
+    return key;
+}
+
+bool DataManager::RawSave(const std::string& text) {
+    std::string sealed = Utils::Misc::ExtensionsEncrypt::EncryptAes(text, Key());
+    if (sealed.empty()) {
+        engine::Debug::LogError("DataManager.RawSave: the profile could not be encrypted; the stored copy stays");
+        return false;
+    }
+    engine::PlayerPrefs::SetString(PlayerDataHandler::PlayerProgressKey, sealed);
+    return true;
+}
+
+std::optional<std::string> DataManager::Decode(const std::string& stored) {
+    if (stored.empty()) return std::string();
+    // Saves of old installs are plain JSON.
+    if (stored.front() == '{') return stored;
+    return Utils::Misc::ExtensionsEncrypt::DecryptAes(stored, Key());
+}
+
+std::optional<std::string> DataManager::RawLoad() {
+    return Decode(engine::PlayerPrefs::GetString(PlayerDataHandler::PlayerProgressKey, ""));
+}
+
+bool DataManager::IsLog() const { return _debugSettings && _debugSettings->ShowLog(); }
+
+void DataManager::LogInfo(const std::string& text) const {
+    engine::Debug::Log("<color=3399cc>[DataManager]</color> -> " + text);
+}
+
+bool DataManager::IsInited() {
+    if (!PlayerDataHandler::HasInstance() || !PlayerDataHandler::Instance().PlayerDataPtr()) {
+        engine::Debug::Log("DataManager ~ IsInited: PlayerDataHandler isn`t inited");
+        return false;
+    }
+    if (!PlayerDataHandler::Instance().GetServices().Heirlooms) {
+        engine::Debug::Log("DataManager ~ IsInited: Heirlooms isn`t inited");
+        return false;
+    }
+    return true;
+}
+
+bool DataManager::IsSaveAlowed() {
+    if (!PlayerDataHandler::HasInstance()) return false;
+    if (_debugSettings && _debugSettings->DisableSavingPlayerData()) return false;
+    if (IsLoadingProgress) return false;
+    if (!PlayerDataHandler::Instance().IsProgressInit) return false;
+    return IsInited();
+}
+
+void DataManager::IncreasePlayerDataVersion() { PlayerDataHandler::Instance().PlayerData().Version += 1; }
+
+bool DataManager::Write(const std::string& text, uint64_t snapshot) {
+    return Store(text, Utils::Misc::ExtensionsEncrypt::EncryptAes(text, Key()), snapshot);
+}
+
+bool DataManager::Store(const std::string& text, const std::string& sealed, uint64_t snapshot) {
+    if (snapshot <= writtenSnapshot) {
+        if (IsLog()) LogInfo("an older snapshot is not written over a newer one");
+        return false;
+    }
+    if (sealed.empty()) {
+        engine::Debug::LogError("DataManager: the profile could not be encrypted; the stored copy stays");
+        return false;
+    }
+    engine::PlayerPrefs::SetString(PlayerDataHandler::PlayerProgressKey, sealed);
+    writtenSnapshot = snapshot;
+    _prefsProgressCache = text;
+    const bool flushed = engine::PlayerPrefs::Save();
+    if (!flushed) engine::Debug::LogError("DataManager: the profile could not be flushed to disk; it stays pending");
+    if (IsLog())
+        LogInfo("saved version " + std::to_string(PlayerDataHandler::Instance().PlayerData().Version) + ", " +
+                std::to_string(text.size()) + " chars, " + engine::Hash::Short(text));
+    return flushed;
+}
+
+bool DataManager::SaveProfileNow(bool sendProgressToServer) {
+    if (!IsSaveAlowed()) return false;
+    if (IsLog()) LogInfo("SaveLocalProgress");
+    IncreasePlayerDataVersion();
+    try {
+        PlayerDataHandler::DataForSave data = PlayerDataHandler::Instance().PrepareDataForSave();
+        const uint64_t snapshot = ++nextSnapshot;
+        std::string text;
+        if (!PlayerDataHandler::SaveDataToJsonForSave(data, false, text)) {
+            engine::Debug::LogError("DataManager.SaveProfileNow ~ the profile could not be written; the stored copy stays");
+            return false;
+        }
+        const bool written = Write(text, snapshot);
+        if (sendProgressToServer) Upload(nullptr);
+        return written;
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("DataManager.SaveProfileNow ~ ") + e.what());
+        return false;
+    }
+}
+
+void DataManager::SaveProfile(bool sendProgressToServer) {
+    if (!IsSaveAlowed()) return;
+    if (IsLog()) LogInfo("SaveLocalProgress");
+    IncreasePlayerDataVersion();
+    if (pending_) pending_->Cancelled = true;
+    auto job = std::make_shared<PendingSave>();
+    job->Snapshot = ++nextSnapshot;
+    job->Upload = sendProgressToServer;
+    pending_ = job;
+
+    std::shared_ptr<PlayerDataHandler::DataForSave> data;
+    try {
+        data = std::make_shared<PlayerDataHandler::DataForSave>(PlayerDataHandler::Instance().PrepareDataForSave());
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("DataManager.SaveProfile ~ ") + e.what());
+        pending_.reset();
+        return;
+    }
+    std::weak_ptr<DataManager*> owner = self;
+    std::shared_ptr<std::mutex> lock = saveLock;
+    // The worker gets its own copy of the key: it reads nothing shared.
+    workerPool->Run([data, job, owner, lock, key = Key()] {
+        std::string text;
+        std::string sealed;
+        bool built = false;
+        try {
+            std::lock_guard<std::mutex> guard(*lock);
+            built = PlayerDataHandler::SaveDataToJsonForSave(*data, false, text);
+            if (built) sealed = Utils::Misc::ExtensionsEncrypt::EncryptAes(text, key);
+        } catch (const std::exception& e) {
+            engine::Debug::LogError(std::string("DataManager.SaveProfile ~ ") + e.what());
+            built = false;
+        }
+        engine::MainThread::Post([owner, job, built, text = std::move(text), sealed = std::move(sealed)] {
+            std::shared_ptr<DataManager*> alive = owner.lock();
+            if (!alive || !*alive || job->Cancelled) return;
+            DataManager& manager = **alive;
+            if (manager.pending_ == job) manager.pending_.reset();
+            if (!built) return;
+            manager.Store(text, sealed, job->Snapshot);
+            // Uploads the newest text, also when a later direct save superseded this one.
+            if (job->Upload) manager.Upload(nullptr);
+        });
+    });
+}
+
+void DataManager::Upload(std::function<void(bool)> callback) { SendProgressToServer(std::move(callback)); }
+
+void DataManager::SendProgressToServer(std::function<void(bool)> callback) {
+    if (IsLoadingProgress) {
+        if (callback) callback(false);
+        return;
+    }
+    if (IsLog()) LogInfo("<color=#ffffff>SendProgressToServer</color>");
+    if (_prefsProgressCache && _networkDataService) {
+        _networkDataService->SendPlayerData(*_prefsProgressCache, std::move(callback));
+        return;
+    }
+    if (callback) callback(false);
+}
+
+void DataManager::Dispose() {
+    if (pending_) pending_->Cancelled = true;
+    pending_.reset();
+}
+
+}  // namespace Data
