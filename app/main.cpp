@@ -1,5 +1,5 @@
-// brambleholt: the game. For now it boots the engine, loads the empty "Main"
-// scene and runs the frame loop; the window backend arrives later.
+// brambleholt: the game. It boots the engine, starts the project container and
+// the first scene, and runs the frame loop, drawing into a window when there is a display.
 
 #include <atomic>
 #include <chrono>
@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -14,20 +15,17 @@
 #include "engine/core/Clock.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/FrameLoop.h"
-#include "engine/core/SceneManager.h"
+#include "engine/render/RenderHost.h"
+#include "engine/render/WindowInputSource.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/EventSystem.h"
+#include "framework/bootstrap/GameBootstrap.h"
 
 namespace {
 
 std::atomic<bool> stopRequested{false};
 
 extern "C" void OnStopSignal(int) { stopRequested = true; }
-
-bool HasDisplay() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
-}
 
 }  // namespace
 
@@ -60,10 +58,12 @@ int main(int argc, char** argv) {
     }
 
     const bool bounded = options.Frames || options.Seconds;
-    if (!options.Headless && !bounded) {
-        std::fputs(HasDisplay() ? "brambleholt: no window backend yet; running headless (Ctrl-C to stop)\n"
-                                : "brambleholt: no display; running headless (Ctrl-C to stop)\n",
-                   stderr);
+    engine::RenderHostOptions renderOptions;
+    renderOptions.Headless = options.Headless;
+    renderOptions.Screenshot = options.Screenshot;
+    engine::RenderHost host(renderOptions);
+    if (!options.Headless && !bounded && !host.HasWindow()) {
+        std::fputs("brambleholt: no display; running headless (Ctrl-C to stop)\n", stderr);
     }
 
     // A store that cannot be opened is logged and play goes on in memory.
@@ -80,27 +80,44 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
 
-    engine::SceneManager::Register("Main", [](engine::Scene&) {});
-    engine::SceneManager::LoadScene("Main");
+    // The project container and the scenes; a wiring fault is logged and ends the run.
+    Bootstrap::GameBootstrap bootstrap;
+    if (!bootstrap.Start()) {
+        engine::PlayerPrefs::Close();
+        engine::Time::SetCurrent(nullptr);
+        return 1;
+    }
 
     engine::FrameLoop loop;
+    // Pointer, keys and text reach the UI through the event system; the window is one of its sources.
+    engine::EventSystem events;
+    events.AddSource(std::make_unique<engine::WindowInputSource>(host));
+    events.Install(loop);
     engine::FrameLoop::Limits limits;
     limits.Frames = options.Frames;
     limits.Seconds = options.Seconds;
     if (bounded) {
-        limits.AfterFrame = [] { return !stopRequested.load(); };
+        limits.AfterFrame = [&host] {
+            host.RenderFrame();
+            return !stopRequested.load();
+        };
     } else {
         // Open-ended play on the real clock: about 60 frames a second.
         auto next = std::chrono::steady_clock::now();
-        limits.AfterFrame = [next]() mutable {
+        limits.AfterFrame = [&host, next]() mutable {
+            host.RenderFrame();
             next += std::chrono::microseconds(16'667);
             std::this_thread::sleep_until(next);
             return !stopRequested.load();
         };
     }
     loop.Run(limits);
+    // The screenshot shows the scene as the run left it, so it is taken before the scene goes.
+    const bool screenshotWritten = host.Finish();
     loop.Shutdown();
+    // The scenes' containers went with the scenes; the services' disposal may still write preferences.
+    bootstrap.Shutdown();
     engine::PlayerPrefs::Close();
     engine::Time::SetCurrent(nullptr);
-    return 0;
+    return screenshotWritten ? 0 : 1;
 }

@@ -65,6 +65,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
             auto text = value();
             if (!text || text->empty()) return fail(std::string(name) + " needs a folder");
             (name == "--data-dir" ? o.DataDir : o.AssetsDir) = *text;
+        } else if (name == "--screenshot") {
+            auto text = value();
+            if (!text || text->empty()) return fail("--screenshot needs a file name");
+            o.Screenshot = *text;
+        } else if (name == "--script") {
+            auto text = value();
+            if (!text || text->empty()) return fail("--script needs a file name");
+            o.Script = *text;
         } else {
             return fail("unknown option '" + std::string(arg) + "' (try --help)");
         }
@@ -86,6 +94,8 @@ std::string CommandLineUsage() {
            "  --seconds S       run S seconds of simulated time on the manual clock, then exit\n"
            "  --data-dir DIR    where the player's data lives (default $XDG_DATA_HOME/brambleholt)\n"
            "  --assets DIR      the bundled data folder (default the source tree's assets/)\n"
+           "  --screenshot FILE write a PNG of the last frame to FILE when the run ends\n"
+           "  --script FILE     play the taps, keys and waits listed in FILE\n"
            "  --help            this text\n";
 }
 

@@ -13,6 +13,10 @@ struct CommandLineOptions {
     std::optional<double> Seconds;
     std::optional<std::string> DataDir;
     std::optional<std::string> AssetsDir;
+    // A PNG of the last frame is written here when the run ends.
+    std::optional<std::string> Screenshot;
+    // A file of scripted input (taps, keys, waits) for headless play.
+    std::optional<std::string> Script;
     bool Help = false;
 };
 

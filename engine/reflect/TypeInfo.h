@@ -396,7 +396,8 @@ void FillCommon(ValueType& v) {
     v.CppType = typeid(T);
     if constexpr (std::is_default_constructible_v<T>) {
         v.New = []() -> void* { return new T{}; };
-        v.Reset = [](void* p) { *static_cast<T*>(p) = T{}; };
+        // Components and other objects with identity cannot be assigned; they have no reset.
+        if constexpr (std::is_move_assignable_v<T>) v.Reset = [](void* p) { *static_cast<T*>(p) = T{}; };
     }
     v.Delete = [](void* p) { delete static_cast<T*>(p); };
     if constexpr (std::is_move_assignable_v<T>) v.MoveAssign = [](void* d, void* s) { *static_cast<T*>(d) = std::move(*static_cast<T*>(s)); };

@@ -8,13 +8,15 @@ namespace {
 
 TEST(CommandLine, AcceptsEveryOptionInBothForms) {
     auto r = ParseCommandLine({"--headless", "--frames", "100", "--seconds=3600", "--data-dir", "/tmp/d",
-                               "--assets=/tmp/a"});
+                               "--assets=/tmp/a", "--screenshot", "/tmp/s.png", "--script=/tmp/play.txt"});
     ASSERT_TRUE(r.Ok) << r.Error;
     EXPECT_TRUE(r.Options.Headless);
     EXPECT_EQ(r.Options.Frames, 100);
     EXPECT_DOUBLE_EQ(*r.Options.Seconds, 3600.0);
     EXPECT_EQ(r.Options.DataDir, "/tmp/d");
     EXPECT_EQ(r.Options.AssetsDir, "/tmp/a");
+    EXPECT_EQ(r.Options.Screenshot, "/tmp/s.png");
+    EXPECT_EQ(r.Options.Script, "/tmp/play.txt");
     EXPECT_FALSE(r.Options.Help);
 
     auto none = ParseCommandLine(std::vector<std::string>{});
@@ -50,6 +52,10 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingIt) {
         {{"--data-dir"}, "--data-dir"},
         {{"--assets="}, "--assets"},
         {{"--headless=yes"}, "--headless"},
+        {{"--screenshot"}, "--screenshot"},
+        {{"--screenshot="}, "--screenshot"},
+        {{"--script"}, "--script"},
+        {{"--script="}, "--script"},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);

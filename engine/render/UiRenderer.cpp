@@ -1,0 +1,652 @@
+#include "engine/render/UiRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/LogOnce.h"
+#include "engine/render/TexturePixels.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Material.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+constexpr float pi = 3.14159265358979323846f;
+// Unused GPU copies go after this many frames (about five seconds at 60 fps).
+constexpr uint64_t keepFrames = 300;
+constexpr int boxSize = 32;
+constexpr int boxRadius = 12;
+const Color placeholderTint(0.92f, 0.42f, 0.72f, 1.f);
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
+
+float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+void SetMod(SDL_Texture* texture, Color tint) {
+    SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+    SDL_SetTextureAlphaMod(texture, Byte(tint.a));
+}
+
+SDL_Color ToSdl(Color c) { return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+}  // namespace
+
+// A drawn rect in output pixels: top-left corner and the edges to the top-right (U) and bottom-left (V) corners.
+struct UiRenderer::Quad {
+    Vector2 TopLeft;
+    Vector2 U;
+    Vector2 V;
+    Vector2 At(float fx, float fy) const { return TopLeft + U * fx + V * fy; }
+};
+
+UiRenderer::UiRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+UiRenderer::~UiRenderer() {
+    for (auto& [id, entry] : textures_) SDL_DestroyTexture(entry.Texture);
+    for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.Texture);
+    if (roundedBox_) SDL_DestroyTexture(roundedBox_);
+}
+
+void UiRenderer::RenderFrame(Color clear) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a));
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
+    std::vector<UiDrawItem> items;
+    UiDrawList::Collect(items);
+    Draw(items);
+}
+
+void UiRenderer::Draw(const std::vector<UiDrawItem>& items) {
+    ++frame_;
+    stats_ = {};
+    SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
+    for (const UiDrawItem& item : items) DrawItem(item);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (frame_ % 120 == 0) Evict();
+}
+
+void UiRenderer::DrawItem(const UiDrawItem& item) {
+    if (!item.Source || item.Tint.a <= 0) return;
+    const float screenW = static_cast<float>(std::max(Screen::Width(), 1));
+    const float screenH = static_cast<float>(std::max(Screen::Height(), 1));
+    const float sx = static_cast<float>(outputWidth_) / screenW;
+    const float sy = static_cast<float>(outputHeight_) / screenH;
+    auto toPixels = [&](const Vector3& world) { return Vector2(world.x * sx, (screenH - world.y) * sy); };
+
+    if (item.Clipped) {
+        const Rect& c = item.ClipRect;
+        const int left = static_cast<int>(std::lround(c.XMin() * sx));
+        const int right = static_cast<int>(std::lround(c.XMax() * sx));
+        const int top = static_cast<int>(std::lround((screenH - c.YMax()) * sy));
+        const int bottom = static_cast<int>(std::lround((screenH - c.YMin()) * sy));
+        // SDL reads an empty clip rect as no clipping at all.
+        if (right <= left || bottom <= top) return;
+        SDL_Rect clip{left, top, right - left, bottom - top};
+        SDL_RenderSetClipRect(renderer_, &clip);
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+
+    Quad quad;
+    quad.TopLeft = toPixels(item.Corners[1]);
+    quad.U = toPixels(item.Corners[2]) - quad.TopLeft;
+    quad.V = toPixels(item.Corners[0]) - quad.TopLeft;
+    ++stats_.Items;
+    switch (item.Source->Kind()) {
+        case GraphicKind::Image: DrawImage(static_cast<const Image&>(*item.Source), quad, item.Tint); break;
+        case GraphicKind::RawImage: DrawRawImage(static_cast<const RawImage&>(*item.Source), quad, item.Tint); break;
+        case GraphicKind::Text: DrawText(static_cast<const Text&>(*item.Source), quad, item.Tint); break;
+        case GraphicKind::Custom: FillPiece(quad, {0, 0}, {1, 1}, item.Tint); break;
+    }
+}
+
+void UiRenderer::DrawPiece(SDL_Texture* texture, float srcX, float srcY, float srcW, float srcH, const Quad& quad,
+                           Vector2 f0, Vector2 f1, Color tint) {
+    if (srcW <= 0 || srcH <= 0) return;
+    const Vector2 p0 = quad.At(f0.x, f0.y);
+    const Vector2 du = quad.At(f1.x, f0.y) - p0;
+    const Vector2 dv = quad.At(f0.x, f1.y) - p0;
+    SetMod(texture, tint);
+    const SDL_Rect src{static_cast<int>(std::lround(srcX)), static_cast<int>(std::lround(srcY)),
+                       std::max(1, static_cast<int>(std::lround(srcW))), std::max(1, static_cast<int>(std::lround(srcH)))};
+    constexpr float eps = 1e-3f;
+    if (std::fabs(du.y) < eps && std::fabs(dv.x) < eps) {
+        // Upright: whole pixels, so neighbouring pieces meet without gaps.
+        const float x0 = std::min(p0.x, p0.x + du.x), x1 = std::max(p0.x, p0.x + du.x);
+        const float y0 = std::min(p0.y, p0.y + dv.y), y1 = std::max(p0.y, p0.y + dv.y);
+        const int left = static_cast<int>(std::lround(x0)), right = static_cast<int>(std::lround(x1));
+        const int top = static_cast<int>(std::lround(y0)), bottom = static_cast<int>(std::lround(y1));
+        if (right <= left || bottom <= top) return;
+        const SDL_Rect dst{left, top, right - left, bottom - top};
+        int flip = SDL_FLIP_NONE;
+        if (du.x < 0) flip |= SDL_FLIP_HORIZONTAL;
+        if (dv.y < 0) flip |= SDL_FLIP_VERTICAL;
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopy(renderer_, texture, &src, &dst);
+        else
+            SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    const float w = Length(du), h = Length(dv);
+    if (w < eps || h < eps) return;
+    const float dot = (du.x * dv.x + du.y * dv.y) / (w * h);
+    if (std::fabs(dot) < 1e-3f) {
+        // Rotated (and perhaps mirrored) but still a rectangle.
+        const float angle = std::atan2(du.y, du.x) * 180.f / pi;
+        const bool mirrored = du.x * dv.y - du.y * dv.x < 0;
+        const Vector2 center = p0 + (du + dv) * 0.5f;
+        const SDL_FRect dst{center.x - w * 0.5f, center.y - h * 0.5f, w, h};
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        return;
+    }
+    // Sheared or projected: two textured triangles.
+    int texW = 1, texH = 1;
+    SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
+    const float u0 = srcX / texW, v0 = srcY / texH, u1 = (srcX + srcW) / texW, v1 = (srcY + srcH) / texH;
+    const SDL_Color white{255, 255, 255, 255};
+    const Vector2 p1 = p0 + du, p2 = p0 + du + dv, p3 = p0 + dv;
+    SDL_Vertex verts[4] = {
+        {{p0.x, p0.y}, white, {u0, v0}},
+        {{p1.x, p1.y}, white, {u1, v0}},
+        {{p2.x, p2.y}, white, {u1, v1}},
+        {{p3.x, p3.y}, white, {u0, v1}},
+    };
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, verts, 4, indices, 6);
+}
+
+void UiRenderer::FillPiece(const Quad& quad, Vector2 f0, Vector2 f1, Color tint) {
+    const Vector2 p0 = quad.At(f0.x, f0.y);
+    const Vector2 du = quad.At(f1.x, f0.y) - p0;
+    const Vector2 dv = quad.At(f0.x, f1.y) - p0;
+    // An opaque fill needs no blending, and the software renderer copies it much faster.
+    SDL_SetRenderDrawBlendMode(renderer_, tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a));
+    constexpr float eps = 1e-3f;
+    if (std::fabs(du.y) < eps && std::fabs(dv.x) < eps) {
+        const int left = static_cast<int>(std::lround(std::min(p0.x, p0.x + du.x)));
+        const int right = static_cast<int>(std::lround(std::max(p0.x, p0.x + du.x)));
+        const int top = static_cast<int>(std::lround(std::min(p0.y, p0.y + dv.y)));
+        const int bottom = static_cast<int>(std::lround(std::max(p0.y, p0.y + dv.y)));
+        if (right <= left || bottom <= top) return;
+        const SDL_Rect dst{left, top, right - left, bottom - top};
+        SDL_RenderFillRect(renderer_, &dst);
+        return;
+    }
+    const SDL_Color c = ToSdl(tint);
+    const Vector2 p1 = p0 + du, p2 = p0 + du + dv, p3 = p0 + dv;
+    SDL_Vertex verts[4] = {{{p0.x, p0.y}, c, {0, 0}}, {{p1.x, p1.y}, c, {0, 0}}, {{p2.x, p2.y}, c, {0, 0}}, {{p3.x, p3.y}, c, {0, 0}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, verts, 4, indices, 6);
+}
+
+// Nine pieces: corners keep their size, edges and middle stretch. border is
+// (left, bottom, right, top) in texture pixels; local the same edges as fractions of the quad.
+static void NinePieces(Rect src, Vector4 border, Vector4 local,
+                       const std::function<void(Rect, Vector2, Vector2)>& piece) {
+    const float sxs[4] = {src.x, src.x + border.x, src.x + src.width - border.z, src.x + src.width};
+    const float sys[4] = {src.y, src.y + border.w, src.y + src.height - border.y, src.y + src.height};
+    const float fxs[4] = {0, local.x, 1 - local.z, 1};
+    const float fys[4] = {0, local.w, 1 - local.y, 1};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            Rect s = Rect::MinMax(sxs[col], sys[row], sxs[col + 1], sys[row + 1]);
+            if (s.width <= 0 || s.height <= 0 || fxs[col + 1] <= fxs[col] || fys[row + 1] <= fys[row]) continue;
+            piece(s, {fxs[col], fys[row]}, {fxs[col + 1], fys[row + 1]});
+        }
+    }
+}
+
+void UiRenderer::DrawSliced(SDL_Texture* texture, Rect src, Vector4 border, const Quad& quad, Vector2 localSize,
+                            Color tint) {
+    // Borders too wide for the rect shrink together, as the sprite would.
+    float l = border.x, b = border.y, r = border.z, t = border.w;
+    if (l + r > localSize.x && l + r > 0) {
+        float k = localSize.x / (l + r);
+        l *= k;
+        r *= k;
+    }
+    if (b + t > localSize.y && b + t > 0) {
+        float k = localSize.y / (b + t);
+        b *= k;
+        t *= k;
+    }
+    Vector4 fractions(localSize.x > 0 ? l / localSize.x : 0, localSize.y > 0 ? b / localSize.y : 0,
+                      localSize.x > 0 ? r / localSize.x : 0, localSize.y > 0 ? t / localSize.y : 0);
+    NinePieces(src, border, fractions, [&](Rect s, Vector2 f0, Vector2 f1) {
+        DrawPiece(texture, s.x, s.y, s.width, s.height, quad, f0, f1, tint);
+    });
+}
+
+void UiRenderer::DrawImage(const Image& image, const Quad& quad, Color tint) {
+    const auto& material = image.GetMaterial();
+    if (material && material->Shader == "UI/Cutout") {
+        DrawCutout(image, quad, tint);
+        return;
+    }
+    const auto& sprite = image.GetSprite();
+    if (!sprite) {
+        FillPiece(quad, {0, 0}, {1, 1}, tint);
+        return;
+    }
+    SDL_Texture* texture = nullptr;
+    if (sprite->Texture && sprite->Texture->Pixels) {
+        const bool gray = material && material->Shader == "UI/Grayscale";
+        texture = TextureFor(gray ? GrayscaleOf(sprite->Texture->Pixels) : sprite->Texture->Pixels);
+    }
+    if (!texture) {
+        DrawPlaceholder(sprite->Name, quad, tint);
+        return;
+    }
+    const Rect rect = image.GetRectTransform().GetRect();
+    Rect src = sprite->TextureRect;
+    if (src.width <= 0 || src.height <= 0)
+        src = Rect(0, 0, static_cast<float>(sprite->Texture->Width), static_cast<float>(sprite->Texture->Height));
+
+    // Fractions of the rect the sprite covers (x right, y down).
+    Vector2 f0(0, 0), f1(1, 1);
+    if (image.PreserveAspect() && rect.width > 0 && rect.height > 0) {
+        Rect d = image.DrawRect();
+        f0 = {(d.x - rect.x) / rect.width, (rect.YMax() - d.YMax()) / rect.height};
+        f1 = {(d.XMax() - rect.x) / rect.width, (rect.YMax() - d.y) / rect.height};
+    }
+    switch (image.GetType()) {
+        case Image::Type::Sliced:
+        case Image::Type::Tiled: {
+            const float unitsPerPixel = sprite->PixelsPerUnit > 0 ? 100.f / sprite->PixelsPerUnit : 1.f;
+            if (sprite->HasBorder()) {
+                DrawSliced(texture, src, sprite->Border * 1.f, quad, rect.Size() / unitsPerPixel, tint);
+                return;
+            }
+            if (image.GetType() == Image::Type::Tiled && rect.width > 0 && rect.height > 0) {
+                // Whole tiles from the bottom-left corner; the last column and row are cut.
+                const float tileW = src.width * unitsPerPixel / rect.width;
+                const float tileH = src.height * unitsPerPixel / rect.height;
+                const int columns = static_cast<int>(std::ceil(1 / tileW - 1e-4f));
+                const int rows = static_cast<int>(std::ceil(1 / tileH - 1e-4f));
+                // A tiny sprite over a large rect would mean thousands of copies: stretch it instead.
+                if (columns * rows <= 4096) {
+                    for (int row = 0; row < rows; ++row) {
+                        const float bottom = 1 - row * tileH, top = std::max(0.f, bottom - tileH);
+                        const float shownH = (bottom - top) / tileH;
+                        for (int column = 0; column < columns; ++column) {
+                            const float left = column * tileW, right = std::min(1.f, left + tileW);
+                            const float shownW = (right - left) / tileW;
+                            DrawPiece(texture, src.x, src.y + src.height * (1 - shownH), src.width * shownW,
+                                      src.height * shownH, quad, {left, top}, {right, bottom}, tint);
+                        }
+                    }
+                    return;
+                }
+            }
+            break;
+        }
+        case Image::Type::Filled: {
+            const float amount = Clamp01(image.FillAmount());
+            if (amount <= 0) return;
+            const auto method = image.GetFillMethod();
+            if (method == Image::FillMethod::Horizontal) {
+                // Origin 0 fills from the left, 1 from the right.
+                if (image.GetFillOrigin() == 1) {
+                    DrawPiece(texture, src.x + src.width * (1 - amount), src.y, src.width * amount, src.height, quad,
+                              {1 - amount, 0}, {1, 1}, tint);
+                } else {
+                    DrawPiece(texture, src.x, src.y, src.width * amount, src.height, quad, {0, 0}, {amount, 1}, tint);
+                }
+                return;
+            }
+            if (method == Image::FillMethod::Vertical) {
+                // Origin 0 fills from the bottom, 1 from the top.
+                if (image.GetFillOrigin() == 1) {
+                    DrawPiece(texture, src.x, src.y, src.width, src.height * amount, quad, {0, 0}, {1, amount}, tint);
+                } else {
+                    DrawPiece(texture, src.x, src.y + src.height * (1 - amount), src.width, src.height * amount, quad,
+                              {0, 1 - amount}, {1, 1}, tint);
+                }
+                return;
+            }
+            if (amount >= 1) break;
+            // Radial fills: a fan of thin wedges from the centre (360), an edge's middle (180) or a corner (90).
+            Vector2 pivot(0.5f, 0.5f);
+            float start = 0, sweep = 360;
+            const int origin = image.GetFillOrigin() & 3;
+            if (method == Image::FillMethod::Radial360) {
+                const float starts[4] = {90, 0, 270, 180};  // bottom, right, top, left; angles in y-down space
+                start = starts[origin];
+            } else if (method == Image::FillMethod::Radial180) {
+                sweep = 180;
+                const Vector2 pivots[4] = {{0.5f, 1}, {0, 0.5f}, {0.5f, 0}, {1, 0.5f}};
+                const float starts[4] = {180, 270, 0, 90};
+                pivot = pivots[origin];
+                start = starts[origin];
+            } else {
+                sweep = 90;
+                const Vector2 pivots[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+                const float starts[4] = {270, 0, 90, 180};
+                pivot = pivots[origin];
+                start = starts[origin];
+            }
+            const float direction = image.FillClockwise() ? 1.f : -1.f;
+            const int steps = std::max(4, static_cast<int>(sweep * amount / 3));
+            int texW = 1, texH = 1;
+            SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
+            auto vertexAt = [&](Vector2 f) {
+                Vector2 p = quad.At(f0.x + (f1.x - f0.x) * f.x, f0.y + (f1.y - f0.y) * f.y);
+                SDL_Vertex v;
+                v.position = {p.x, p.y};
+                v.color = {Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a)};
+                v.tex_coord = {(src.x + src.width * f.x) / texW, (src.y + src.height * f.y) / texH};
+                return v;
+            };
+            std::vector<SDL_Vertex> verts{vertexAt(pivot)};
+            for (int i = 0; i <= steps; ++i) {
+                const float angle = (start + direction * sweep * amount * i / steps) * pi / 180.f;
+                const Vector2 d(std::cos(angle), std::sin(angle));
+                // Walk from the pivot to the edge of the unit square.
+                float t = 1e9f;
+                if (d.x > 1e-6f) t = std::min(t, (1 - pivot.x) / d.x);
+                if (d.x < -1e-6f) t = std::min(t, -pivot.x / d.x);
+                if (d.y > 1e-6f) t = std::min(t, (1 - pivot.y) / d.y);
+                if (d.y < -1e-6f) t = std::min(t, -pivot.y / d.y);
+                verts.push_back(vertexAt(pivot + d * t));
+            }
+            std::vector<int> indices;
+            for (int i = 1; i + 1 < static_cast<int>(verts.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                               static_cast<int>(indices.size()));
+            return;
+        }
+        case Image::Type::Simple: break;
+    }
+    DrawPiece(texture, src.x, src.y, src.width, src.height, quad, f0, f1, tint);
+}
+
+void UiRenderer::DrawRawImage(const RawImage& image, const Quad& quad, Color tint) {
+    const auto& texture = image.GetTexture();
+    if (!texture) {
+        FillPiece(quad, {0, 0}, {1, 1}, tint);
+        return;
+    }
+    SDL_Texture* gpu = texture->Pixels ? TextureFor(texture->Pixels) : nullptr;
+    if (!gpu) {
+        DrawPlaceholder(texture->Name, quad, tint);
+        return;
+    }
+    const float texW = static_cast<float>(texture->Pixels->Width());
+    const float texH = static_cast<float>(texture->Pixels->Height());
+    const Rect uv = image.UvRect();
+    if (uv.width <= 0 || uv.height <= 0) return;
+    // A UV rect past the texture's edge repeats it (scrolling textures): cut at
+    // the seams into at most four pieces.
+    auto spans = [](float start, float size) {
+        std::vector<std::pair<float, float>> out;  // (uv start within 0..1, fraction of the rect)
+        float s = start - std::floor(start);
+        float left = std::min(size, 1.f);
+        float done = 0;
+        while (left > 1e-6f && out.size() < 2) {
+            float take = std::min(left, 1 - s);
+            out.emplace_back(s, take);
+            done += take;
+            left -= take;
+            s = 0;
+        }
+        return out;
+    };
+    const auto columns = spans(uv.x, uv.width);
+    const auto rows = spans(uv.y, uv.height);
+    float fx = 0;
+    for (const auto& [u, du] : columns) {
+        float fy = 1;  // UVs grow upwards, fractions downwards
+        for (const auto& [v, dv] : rows) {
+            const float fw = du / std::min(uv.width, 1.f), fh = dv / std::min(uv.height, 1.f);
+            DrawPiece(gpu, u * texW, (1 - v - dv) * texH, du * texW, dv * texH, quad, {fx, fy - fh}, {fx + fw, fy}, tint);
+            fy -= fh;
+        }
+        fx += du / std::min(uv.width, 1.f);
+    }
+}
+
+void UiRenderer::DrawText(const Text& text, const Quad& quad, Color tint) {
+    const auto font = text.GetFont();
+    if (!font || text.GetText().empty()) return;
+    const Rect rect = text.GetRectTransform().GetRect();
+    if (rect.width <= 0 || rect.height <= 0) return;
+    const float scale = Length(quad.V) / rect.height;
+    if (scale <= 0) return;
+    const TextLayout& layout = text.Layout();
+    const int visible = text.VisibleLineCount();
+    const Color own = text.GetColor();
+    const float groupAlpha = own.a > 0 ? tint.a / own.a : 0;
+    for (int i = 0; i < visible; ++i) {
+        const TextLine& line = layout.Lines[static_cast<std::size_t>(i)];
+        const Vector2 origin = text.LineOrigin(i);
+        for (const TextRun& run : line.Runs) {
+            const int pixelSize = std::max(1, static_cast<int>(std::lround(run.Size * scale)));
+            int w = 0, h = 0;
+            SDL_Texture* texture = TextTexture(*font, pixelSize, run.Style, run.Text, w, h);
+            if (!texture) continue;
+            ++stats_.TextRuns;
+            // Runs of different sizes share the line's baseline.
+            const float runAscent = static_cast<float>(font->Metrics(pixelSize, run.Style).Ascent) / scale;
+            const float x = origin.x + run.X;
+            const float y = origin.y + line.Ascent - runAscent;
+            const Vector2 f0(x / rect.width, y / rect.height);
+            const Vector2 f1((x + w / scale) / rect.width, (y + h / scale) / rect.height);
+            Color c = tint;
+            if (run.Color) c = Color(run.Color->R, run.Color->G, run.Color->B, run.Color->A * groupAlpha);
+            DrawPiece(texture, 0, 0, static_cast<float>(w), static_cast<float>(h), quad, f0, f1, c);
+        }
+    }
+}
+
+void UiRenderer::DrawPlaceholder(const std::string& name, const Quad& quad, Color tint) {
+    ++stats_.Placeholders;
+    LogWarningOnce("placeholder:" + name, "Render: sprite '" + name + "' has no pixels; drawing a placeholder");
+    const float w = Length(quad.U), h = Length(quad.V);
+    if (w < 1 || h < 1) return;
+    if (SDL_Texture* box = RoundedBox()) {
+        const float radius = std::min({static_cast<float>(boxRadius), w * 0.5f, h * 0.5f});
+        const Vector4 fractions(radius / w, radius / h, radius / w, radius / h);
+        const Color boxTint = tint * placeholderTint;
+        NinePieces(Rect(0, 0, boxSize, boxSize), Vector4(boxRadius, boxRadius, boxRadius, boxRadius), fractions,
+                   [&](Rect s, Vector2 f0, Vector2 f1) { DrawPiece(box, s.x, s.y, s.width, s.height, quad, f0, f1, boxTint); });
+    } else {
+        FillPiece(quad, {0, 0}, {1, 1}, tint * placeholderTint);
+    }
+    const std::string label = name.empty() ? std::string("?") : name;
+    auto font = Font::Default();
+    if (!font) return;
+    int size = static_cast<int>(std::clamp(h * 0.25f, 8.f, 28.f));
+    // Shrink the label until it fits the box, down to a readable minimum.
+    while (size > 8 && font->MeasureWidth(label, size, FontStyle::Bold) > w - 6) --size;
+    int tw = 0, th = 0;
+    SDL_Texture* texture = TextTexture(*font, size, FontStyle::Bold, label, tw, th);
+    if (!texture) return;
+    const float fw = std::min(1.f, tw / w), fh = std::min(1.f, th / h);
+    const Vector2 f0((1 - fw) * 0.5f, (1 - fh) * 0.5f);
+    DrawPiece(texture, 0, 0, std::min(static_cast<float>(tw), w), std::min(static_cast<float>(th), h), quad, f0,
+              f0 + Vector2(fw, fh), Color(0.15f, 0.05f, 0.1f, tint.a));
+}
+
+void UiRenderer::DrawCutout(const Image& image, const Quad& quad, Color tint) {
+    const Material& material = *image.GetMaterial();
+    const Vector4 holes[2] = {material.GetVector("_PosMod"), material.GetVector("_PosMod2")};
+    const auto shape = material.GetTexture("_HightlightTex");
+    const std::shared_ptr<TexturePixels> shapePixels = shape ? shape->Pixels : nullptr;
+    // The mask is made at a quarter of the output's resolution and stretched; holes have soft edges anyway.
+    const float x0 = std::min({quad.TopLeft.x, quad.At(1, 0).x, quad.At(0, 1).x, quad.At(1, 1).x});
+    const float x1 = std::max({quad.TopLeft.x, quad.At(1, 0).x, quad.At(0, 1).x, quad.At(1, 1).x});
+    const float y0 = std::min({quad.TopLeft.y, quad.At(1, 0).y, quad.At(0, 1).y, quad.At(1, 1).y});
+    const float y1 = std::max({quad.TopLeft.y, quad.At(1, 0).y, quad.At(0, 1).y, quad.At(1, 1).y});
+    const int maskW = std::max(1, static_cast<int>((x1 - x0) / 4)), maskH = std::max(1, static_cast<int>((y1 - y0) / 4));
+    std::vector<float> key = {x0, y0, x1, y1, static_cast<float>(outputWidth_), static_cast<float>(outputHeight_),
+                              holes[0].x, holes[0].y, holes[0].z, holes[0].w, holes[1].x, holes[1].y, holes[1].z, holes[1].w,
+                              shapePixels ? static_cast<float>(shapePixels->Id) : -1.f,
+                              shapePixels ? static_cast<float>(shapePixels->Version) : -1.f};
+    Derived& cached = cutouts_[&image];
+    cached.LastFrame = frame_;
+    if (!cached.Pixels || cached.Key != key) {
+        auto mask = TexturePixels::Create(maskW, maskH);
+        if (!mask) return;
+        const int shapeW = shapePixels ? shapePixels->Width() : 0, shapeH = shapePixels ? shapePixels->Height() : 0;
+        for (int my = 0; my < maskH; ++my) {
+            for (int mx = 0; mx < maskW; ++mx) {
+                const float px = x0 + (mx + 0.5f) * (x1 - x0) / maskW;
+                const float py = y0 + (my + 0.5f) * (y1 - y0) / maskH;
+                const Vector2 viewport(px / std::max(outputWidth_, 1), 1 - py / std::max(outputHeight_, 1));
+                float keep = 1;
+                for (const Vector4& hole : holes) {
+                    const float u = (viewport.x + hole.x - 0.5f) * hole.z + 0.5f;
+                    const float v = (viewport.y + hole.y - 0.5f) * hole.w + 0.5f;
+                    if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
+                    float cut = 1;
+                    if (shapePixels && shapeW > 0 && shapeH > 0) {
+                        const int tx = std::min(shapeW - 1, static_cast<int>(u * shapeW));
+                        const int ty = std::min(shapeH - 1, static_cast<int>((1 - v) * shapeH));
+                        cut = (shapePixels->GetPixel(tx, ty) & 0xFF) / 255.f;
+                    }
+                    keep *= 1 - cut;
+                }
+                mask->SetPixel(mx, my, 0xFFFFFF00u | Byte(keep));
+            }
+        }
+        cached.Key = std::move(key);
+        cached.Pixels = std::move(mask);
+    }
+    SDL_Texture* texture = TextureFor(cached.Pixels);
+    if (!texture) return;
+    // The mask was made upright over the quad's bounds.
+    Quad bounds{{x0, y0}, {x1 - x0, 0}, {0, y1 - y0}};
+    DrawPiece(texture, 0, 0, static_cast<float>(maskW), static_cast<float>(maskH), bounds, {0, 0}, {1, 1}, tint);
+}
+
+std::shared_ptr<TexturePixels> UiRenderer::GrayscaleOf(const std::shared_ptr<TexturePixels>& pixels) {
+    if (!pixels) return nullptr;
+    Derived& cached = grayscales_[pixels->Id];
+    cached.LastFrame = frame_;
+    const std::vector<float> key = {static_cast<float>(pixels->Version)};
+    if (!cached.Pixels || cached.Key != key) {
+        auto gray = TexturePixels::Create(pixels->Width(), pixels->Height());
+        if (!gray) return pixels;
+        for (int y = 0; y < pixels->Height(); ++y) {
+            for (int x = 0; x < pixels->Width(); ++x) {
+                const uint32_t p = pixels->GetPixel(x, y);
+                const float l = 0.299f * (p >> 24) + 0.587f * ((p >> 16) & 0xFF) + 0.114f * ((p >> 8) & 0xFF);
+                const uint32_t g = static_cast<uint32_t>(std::lround(std::min(l, 255.f)));
+                gray->SetPixel(x, y, (g << 24) | (g << 16) | (g << 8) | (p & 0xFF));
+            }
+        }
+        cached.Key = key;
+        cached.Pixels = std::move(gray);
+    }
+    return cached.Pixels;
+}
+
+SDL_Texture* UiRenderer::TextureFor(const std::shared_ptr<TexturePixels>& pixels) {
+    if (!pixels || !pixels->Surface) return nullptr;
+    auto it = textures_.find(pixels->Id);
+    if (it != textures_.end() && it->second.Version == pixels->Version) {
+        it->second.LastFrame = frame_;
+        return it->second.Texture;
+    }
+    if (it != textures_.end()) {
+        SDL_Surface* s = pixels->Surface;
+        if (it->second.Width == s->w && it->second.Height == s->h &&
+            SDL_UpdateTexture(it->second.Texture, nullptr, s->pixels, s->pitch) == 0) {
+            it->second.Version = pixels->Version;
+            it->second.LastFrame = frame_;
+            return it->second.Texture;
+        }
+        SDL_DestroyTexture(it->second.Texture);
+        textures_.erase(it);
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, pixels->Surface);
+    if (!texture) {
+        LogErrorOnce("texture:" + std::to_string(pixels->Id), std::string("Render: cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    ++stats_.TexturesCreated;
+    textures_[pixels->Id] = {texture, pixels->Version, pixels->Surface->w, pixels->Surface->h, frame_};
+    return texture;
+}
+
+SDL_Texture* UiRenderer::TextTexture(const Font& font, int pixelSize, FontStyle style, const std::string& text, int& w,
+                                     int& h) {
+    TextKey key{&font, pixelSize, static_cast<int>(style), text};
+    auto it = texts_.find(key);
+    if (it != texts_.end()) {
+        it->second.LastFrame = frame_;
+        w = it->second.Width;
+        h = it->second.Height;
+        return it->second.Texture;
+    }
+    SDL_Surface* surface = font.Render(text, pixelSize, style);
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    w = surface->w;
+    h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    ++stats_.TexturesCreated;
+    texts_[std::move(key)] = {texture, 1, w, h, frame_};
+    return texture;
+}
+
+SDL_Texture* UiRenderer::RoundedBox() {
+    if (roundedBox_) return roundedBox_;
+    auto pixels = TexturePixels::Create(boxSize, boxSize);
+    if (!pixels) return nullptr;
+    for (int y = 0; y < boxSize; ++y) {
+        for (int x = 0; x < boxSize; ++x) {
+            // Distance outside the rounded rect, with a one-pixel soft edge.
+            const float cx = std::clamp(x + 0.5f, float(boxRadius), float(boxSize - boxRadius));
+            const float cy = std::clamp(y + 0.5f, float(boxRadius), float(boxSize - boxRadius));
+            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) - (boxRadius - 0.5f);
+            const float alpha = Clamp01(0.5f - d);
+            pixels->SetPixel(x, y, 0xFFFFFF00u | Byte(alpha));
+        }
+    }
+    roundedBox_ = SDL_CreateTextureFromSurface(renderer_, pixels->Surface);
+    if (roundedBox_) SDL_SetTextureBlendMode(roundedBox_, SDL_BLENDMODE_BLEND);
+    return roundedBox_;
+}
+
+void UiRenderer::Evict() {
+    for (auto it = cutouts_.begin(); it != cutouts_.end();) {
+        it = it->second.LastFrame + keepFrames < frame_ ? cutouts_.erase(it) : std::next(it);
+    }
+    for (auto it = grayscales_.begin(); it != grayscales_.end();) {
+        it = it->second.LastFrame + keepFrames < frame_ ? grayscales_.erase(it) : std::next(it);
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.LastFrame + keepFrames < frame_) {
+            SDL_DestroyTexture(it->second.Texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.LastFrame + keepFrames < frame_) {
+            SDL_DestroyTexture(it->second.Texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

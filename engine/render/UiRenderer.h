@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/ui/Font.h"
+#include "engine/ui/Math.h"
+#include "engine/ui/UiDrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Image;
+class RawImage;
+class Text;
+struct TexturePixels;
+
+// Draws the UI tree with an SDL 2D renderer (window or software surface).
+// World space of a screen-space canvas is screen pixels with y up; the output
+// may be another size, and is then scaled. GPU copies of textures and of text
+// runs (one per string, font, pixel size and style; tinted when drawn) are
+// kept while they are used and dropped a few seconds after.
+//
+// Materials: an Image whose material's Shader is "UI/Cutout" draws its colour
+// over its rect except for up to two holes, one per vector parameter
+// "_PosMod" and "_PosMod2" = (0.5 - cx, 0.5 - cy, 1 / w, 1 / h), a hole of
+// size (w, h) centred on (cx, cy) in viewport units (0..1, origin bottom
+// left), shaped by the alpha of the texture "_HightlightTex" (a full rect
+// without one). "UI/Grayscale" draws the sprite in shades of grey. Other
+// shaders draw plainly.
+class UiRenderer {
+public:
+    // renderer is not owned and must outlive this.
+    explicit UiRenderer(SDL_Renderer* renderer);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Clears to clear, then draws every active canvas (UiDrawList::Collect).
+    void RenderFrame(Color clear = Color(0, 0, 0, 1));
+    // Draws items as they are; world units map to the output through Screen's size.
+    void Draw(const std::vector<UiDrawItem>& items);
+
+    struct Stats {
+        int Items = 0;
+        int Placeholders = 0;
+        int TextRuns = 0;
+        int TexturesCreated = 0;
+    };
+    const Stats& LastFrame() const { return stats_; }
+    std::size_t CachedTextures() const { return textures_.size() + texts_.size(); }
+
+private:
+    struct Quad;
+    struct CachedTexture {
+        SDL_Texture* Texture = nullptr;
+        uint64_t Version = 0;
+        int Width = 0;
+        int Height = 0;
+        uint64_t LastFrame = 0;
+    };
+    using TextKey = std::tuple<const Font*, int, int, std::string>;
+
+    void DrawItem(const UiDrawItem& item);
+    void DrawImage(const Image& image, const Quad& quad, Color tint);
+    void DrawRawImage(const RawImage& image, const Quad& quad, Color tint);
+    void DrawText(const Text& text, const Quad& quad, Color tint);
+    void DrawPlaceholder(const std::string& name, const Quad& quad, Color tint);
+    void DrawCutout(const Image& image, const Quad& quad, Color tint);
+    std::shared_ptr<TexturePixels> GrayscaleOf(const std::shared_ptr<TexturePixels>& pixels);
+    // Draws the part src (texture pixels) of texture onto the part of quad between fractions f0 and f1 (x right, y down).
+    void DrawPiece(SDL_Texture* texture, float sx, float sy, float sw, float sh, const Quad& quad, Vector2 f0, Vector2 f1,
+                   Color tint);
+    void FillPiece(const Quad& quad, Vector2 f0, Vector2 f1, Color tint);
+    void DrawSliced(SDL_Texture* texture, Rect src, Vector4 border, const Quad& quad, Vector2 localSize, Color tint);
+    SDL_Texture* TextureFor(const std::shared_ptr<TexturePixels>& pixels);
+    SDL_Texture* TextTexture(const Font& font, int pixelSize, FontStyle style, const std::string& text, int& w, int& h);
+    SDL_Texture* RoundedBox();
+    void Evict();
+
+    SDL_Renderer* renderer_;
+    int outputWidth_ = 0;
+    int outputHeight_ = 0;
+    uint64_t frame_ = 0;
+    Stats stats_;
+    std::unordered_map<uint64_t, CachedTexture> textures_;
+    std::map<TextKey, CachedTexture> texts_;
+    struct Derived {
+        std::vector<float> Key;
+        std::shared_ptr<TexturePixels> Pixels;
+        uint64_t LastFrame = 0;
+    };
+    // Pictures made on the CPU for material effects, by the graphic or texture they serve.
+    std::unordered_map<const void*, Derived> cutouts_;
+    std::unordered_map<uint64_t, Derived> grayscales_;
+    SDL_Texture* roundedBox_ = nullptr;
+};
+
+}  // namespace engine
