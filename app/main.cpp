@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -19,6 +20,7 @@
 #include "engine/render/WindowInputSource.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ScriptInput.h"
 #include "framework/bootstrap/GameBootstrap.h"
 
 namespace {
@@ -57,6 +59,16 @@ int main(int argc, char** argv) {
         engine::Application::SetAssetsPath(*options.AssetsDir);
     }
 
+    // A bad script is refused before anything starts, with the line at fault.
+    std::optional<engine::ScriptInput::ParseResult> script;
+    if (options.Script) {
+        script = engine::ScriptInput::LoadFile(*options.Script);
+        if (!script->Ok) {
+            std::fprintf(stderr, "brambleholt: --script: %s\n", script->Error.c_str());
+            return 2;
+        }
+    }
+
     const bool bounded = options.Frames || options.Seconds;
     engine::RenderHostOptions renderOptions;
     renderOptions.Headless = options.Headless;
@@ -92,6 +104,7 @@ int main(int argc, char** argv) {
     // Pointer, keys and text reach the UI through the event system; the window is one of its sources.
     engine::EventSystem events;
     events.AddSource(std::make_unique<engine::WindowInputSource>(host));
+    if (script) events.AddSource(std::make_unique<engine::ScriptInput>(std::move(script->Commands)));
     events.Install(loop);
     engine::FrameLoop::Limits limits;
     limits.Frames = options.Frames;
