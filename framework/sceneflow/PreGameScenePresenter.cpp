@@ -1,0 +1,57 @@
+#include "framework/sceneflow/PreGameScenePresenter.h"
+
+#include "engine/storage/PlayerPrefs.h"
+#include "framework/config/DebugSettings.h"
+#include "framework/sceneflow/LoginChoice.h"
+#include "framework/signals/LevelSignals.h"
+#include "framework/signals/ViewSignals.h"
+
+namespace View::Presenters {
+
+void PreGameScenePresenter::Construct(engine::di::SignalBus& signalBus, std::vector<Data::DebugSettings*> debugSettings) {
+    _signalBus = &signalBus;
+    _debugSettings = debugSettings.empty() ? nullptr : debugSettings.front();
+    StartGame();
+}
+
+void PreGameScenePresenter::StartGame() {
+    if (_debugSettings && _debugSettings->Enabled()) AnonymousLogin();
+    skipAuth = engine::di::ScopedSignalSubscription(
+        _signalBus->Subscribe<Signals::ViewSignals::SkipAuth>([this] { AnonymousLogin(); }));
+    ShowAuthPopUp();
+}
+
+void PreGameScenePresenter::Start() {
+    if (!_signalBus) return;
+    if (engine::PlayerPrefs::HasKey(FirstLaunchKey) && engine::PlayerPrefs::GetString(FirstLaunchKey) == "TRUE")
+        _signalBus->Fire(Signals::LevelSignals::PreloadingRequestSignal{});
+    else
+        _signalBus->Fire(Signals::LevelSignals::LoadIntroRequestSignal{});
+}
+
+void PreGameScenePresenter::OnDestroy() { skipAuth = {}; }
+
+void PreGameScenePresenter::AnonymousLogin() { SceneFlow::LoginChoice::SetAnonymousState(); }
+
+void PreGameScenePresenter::ShowAuthPopUp() {
+    if (_authPopUpPresenter) _authPopUpPresenter->SetActive(true);
+}
+
+// The social network's login comes with the analytics handlers; until then
+// only the forced-success flag is cleared, as its answer would.
+void PreGameScenePresenter::Login() { LoginCallback(false); }
+
+void PreGameScenePresenter::LoginCallback(bool /*success*/) { _forceSuccess = false; }
+
+void PreGameScenePresenter::ShowWarningPopUp() {
+    SceneFlow::LoginChoice::Clear();
+    if (_warningPopUp) _warningPopUp->SetActive(true);
+}
+
+void PreGameScenePresenter::CloseWarningPopUp() {
+    if (_warningPopUp) _warningPopUp->SetActive(false);
+}
+
+void PreGameScenePresenter::AppTrackingTransparencyRequest() { StartGame(); }
+
+}  // namespace View::Presenters

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace Bootstrap {
+class GameBootstrap;
+}
+
+namespace SceneFlow {
+
+// Puts the pre-game presenter into the pre-game scene and the intro stand-in
+// into the intro's scene; the scenes' contexts inject them. Call before Start.
+void AddSceneFlowObjects(Bootstrap::GameBootstrap& bootstrap);
+
+}  // namespace SceneFlow

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/rx/Subscription.h"
+#include "persistence/backend_client/NimbrelResponse.h"
+#include "persistence/backend_client/UserContext.h"
+#include "persistence/network/INetworkDataService.h"
+
+namespace engine::di {
+class SignalBus;
+}
+namespace TesselClientApi::Nimbrel {
+class NimbrelService;
+}
+namespace Services {
+class CheckInternetConnectionService;
+}
+namespace Data {
+class DebugSettings;
+}
+namespace engine {
+class WorkerPool;
+}
+
+namespace Network {
+
+// The backend operations the game uses: refused at once when offline or not
+// logged in, otherwise run on a worker and answered on the main thread. The
+// login answer becomes the role, minimal-version and game-initialised signals.
+class NimbrelNetworkDataService final : public INetworkDataService {
+public:
+    using ProfileReader = std::function<std::shared_ptr<::Data::PlayerData>(const std::string&)>;
+
+    NimbrelNetworkDataService() = default;
+    ~NimbrelNetworkDataService() override;
+    NimbrelNetworkDataService(const NimbrelNetworkDataService&) = delete;
+    NimbrelNetworkDataService& operator=(const NimbrelNetworkDataService&) = delete;
+
+    // The debug settings may be absent (an empty list).
+    void Construct(engine::di::SignalBus& signalBus, TesselClientApi::Nimbrel::NimbrelService& nimbrelService,
+                   Services::CheckInternetConnectionService& checkInternetConnectionService,
+                   std::vector<::Data::DebugSettings*> debugSettings);
+    void Dispose();
+
+    void SendOAuthLogin(TesselClientApi::Nimbrel::Accounts::OAuthLoginModel requestData,
+                        BoolCallback callback) override;
+    void SendDeviceLogin(TesselClientApi::Nimbrel::Accounts::DeviceLoginModel requestData,
+                         BoolCallback callback) override;
+    void GetPlayerData(PlayerDataCallback callback) override;
+    void SendPlayerData(const std::string& playerData, std::function<void(bool)> callback) override;
+    void GetUtcTime(std::function<void(std::optional<std::int64_t>)> callback) override;
+    void SendEvents(Data::SendEventsData requestData, BoolCallback callback) override;
+
+    bool IsLog() const;
+    void LogInfo(const std::string& text) const;
+    // The login-answer handler: role, minimal version, state, callback, then game initialised.
+    std::function<void(bool, const std::string&, TesselClientApi::Nimbrel::Accounts::Role,
+                       std::optional<TesselClientApi::Nimbrel::Accounts::AppInfo>)>
+    LoginCallback(BoolCallback callback);
+
+    // How a downloaded profile text becomes a record (the profile owner's
+    // parser); without one the download answers the raw text only.
+    void SetProfileReader(ProfileReader reader) { profileReader = std::move(reader); }
+    // Tests: where the blocking calls wait.
+    void SetWorkerPool(engine::WorkerPool* pool) { workerPool = pool; }
+
+    bool IsInitialized() const { return _initialized; }
+    bool IsInternetReachable() const { return _isInternetReachable; }
+
+private:
+    engine::WorkerPool& Pool() const;
+    void Login(std::function<TesselClientApi::Nimbrel::NimbrelResponse<TesselClientApi::Nimbrel::Accounts::UserContext>()>
+                   call,
+               BoolCallback callback);
+    // Subscriptions of calls still waiting for their answer.
+    void Keep(engine::Subscription subscription);
+
+    TesselClientApi::Nimbrel::NimbrelService* _nimbrelService = nullptr;
+    engine::di::SignalBus* _signalBus = nullptr;
+    const ::Data::DebugSettings* _debugSettings = nullptr;
+    bool _initialized = false;
+    Services::CheckInternetConnectionService* _checkInternetConnectionService = nullptr;
+    bool _isInternetReachable = false;
+
+    engine::Subscription connectivity;
+    engine::CompositeDisposable calls;
+    ProfileReader profileReader;
+    engine::WorkerPool* workerPool = nullptr;
+};
+
+}  // namespace Network

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "engine/crypto/Hash.h"
+#include "persistence/network/NetworkDataBuilder.h"
+#include "tests/persistence/network/NetworkTestSupport.h"
+
+namespace network_test {
+namespace {
+
+namespace Nimbrel = TesselClientApi::Nimbrel;
+
+class NetworkDataServiceTest : public NetworkLayerTest {
+protected:
+    void Discover() {
+        auto found = client->InitServices().get();
+        ASSERT_TRUE(found.IsSuccessed) << found.ErrorMessage;
+    }
+    void LogIn() {
+        Discover();
+        std::optional<bool> answer;
+        network.SendDeviceLogin(Network::NetworkDataBuilder::CreateDeviceLogInData(TestDeviceId),
+                                [&](bool ok) { answer = ok; });
+        ASSERT_TRUE(PumpUntil([&] { return answer.has_value(); }));
+        ASSERT_TRUE(*answer);
+        Events.clear();
+    }
+};
+
+// Refusals answer before the call returns, touch no network and fire nothing.
+TEST_F(NetworkDataServiceTest, RefusedCallsAnswerAtOnceWithoutTheNetwork) {
+    Discover();
+    LogLines log;
+    backend.ClearRequests();
+
+    struct Case {
+        const char* name;
+        bool online;
+    };
+    for (const Case& c : {Case{"offline", false}, Case{"online but not logged in", true}}) {
+        SCOPED_TRACE(c.name);
+        SetOnline(c.online);
+        std::optional<bool> upload, events;
+        bool downloaded = false;
+        std::shared_ptr<Data::PlayerData> record;
+        std::optional<std::string> raw = "untouched";
+        network.SendPlayerData("{}", [&](bool ok) { upload = ok; });
+        network.SendEvents({{R"({"a":1})"}}, [&](bool ok) { events = ok; });
+        network.GetPlayerData([&](std::shared_ptr<Data::PlayerData> r, std::optional<std::string> t) {
+            downloaded = true;
+            record = r;
+            raw = t;
+        });
+        EXPECT_EQ(upload, false);
+        EXPECT_EQ(events, false);
+        EXPECT_TRUE(downloaded);
+        EXPECT_EQ(record, nullptr);
+        EXPECT_EQ(raw, std::nullopt);
+    }
+    SetOnline(false);
+    std::optional<bool> login;
+    network.SendDeviceLogin(Network::NetworkDataBuilder::CreateDeviceLogInData(TestDeviceId),
+                            [&](bool ok) { login = ok; });
+    EXPECT_EQ(login, false);
+
+    Settle();
+    EXPECT_TRUE(Events.empty()) << "a refused login fires no signal";
+    EXPECT_TRUE(backend.Requests().empty());
+    EXPECT_TRUE(log.Contains("[NimbrelNetworkDataService] sending player data problems"));
+}
+
+TEST_F(NetworkDataServiceTest, LoginIsAnsweredOnTheMainThreadWithItsSignalsInOrder) {
+    Discover();
+    auto claims = testing_support::TestBackend::Claims{};
+    claims.Role = "Tester";
+    backend.SetClaims(claims);
+    backend.SetMinimalVersion(120);
+    const auto mainThread = std::this_thread::get_id();
+    std::optional<bool> answer;
+    std::thread::id answeredOn;
+    network.SendDeviceLogin(Network::NetworkDataBuilder::CreateDeviceLogInData(TestDeviceId), [&](bool ok) {
+        answer = ok;
+        answeredOn = std::this_thread::get_id();
+        Events.push_back("callback");
+    });
+    EXPECT_FALSE(answer.has_value()) << "a sent call never answers before it returns";
+    pool.WaitIdle();
+    EXPECT_FALSE(answer.has_value()) << "the worker posts; only the main thread answers";
+    ASSERT_TRUE(PumpUntil([&] { return answer.has_value(); }));
+    EXPECT_TRUE(*answer);
+    EXPECT_EQ(answeredOn, mainThread);
+    EXPECT_EQ(Events, (std::vector<std::string>{"role:Tester", "version:120", "callback", "initialized"}));
+    EXPECT_TRUE(network.IsInitialized());
+}
+
+TEST_F(NetworkDataServiceTest, FailedLoginReplyStillReportsRoleVersionZeroAndInitialisedOnce) {
+    Discover();
+    testing_support::TestBackend::Switch fail;
+    fail.Status = 500;
+    fail.Body = R"({"error":"boom"})";
+    backend.SetSwitch("/api/Account/DeviceLogin", fail);
+    std::optional<bool> answer;
+    network.SendDeviceLogin(Network::NetworkDataBuilder::CreateDeviceLogInData(TestDeviceId),
+                            [&](bool ok) { answer = ok; });
+    ASSERT_TRUE(PumpUntil([&] { return answer.has_value(); }));
+    Settle();
+    EXPECT_FALSE(*answer);
+    EXPECT_EQ(Events, (std::vector<std::string>{"role:Player", "version:0", "initialized"}));
+    EXPECT_FALSE(network.IsInitialized());
+}
+
+TEST_F(NetworkDataServiceTest, LoggedInUploadDownloadAndEvents) {
+    LogIn();
+    std::optional<bool> uploaded;
+    network.SendPlayerData(R"({"Version":7})", [&](bool ok) { uploaded = ok; });
+    ASSERT_TRUE(PumpUntil([&] { return uploaded.has_value(); }));
+    EXPECT_TRUE(*uploaded);
+    EXPECT_EQ(backend.Profile().Version, 1u) << "the model version travels, not the save counter";
+    EXPECT_EQ(backend.Profile().Text, R"({"Version":7})");
+
+    bool downloaded = false;
+    std::optional<std::string> raw;
+    network.SetProfileReader([](const std::string&) { return std::shared_ptr<Data::PlayerData>(); });
+    network.GetPlayerData([&](std::shared_ptr<Data::PlayerData>, std::optional<std::string> text) {
+        downloaded = true;
+        raw = text;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return downloaded; }));
+    EXPECT_EQ(raw, std::optional<std::string>(R"({"Version":7})")) << "a text that is no record still comes back raw";
+
+    std::optional<bool> sent;
+    network.SendEvents({{R"({"e":1})", R"({"e":2})"}}, [&](bool ok) { sent = ok; });
+    ASSERT_TRUE(PumpUntil([&] { return sent.has_value(); }));
+    EXPECT_TRUE(*sent);
+    ASSERT_EQ(backend.EventBatches().size(), 1u);
+}
+
+TEST_F(NetworkDataServiceTest, RefusedEventBatchIsLoggedWithItsSize) {
+    LogIn();
+    testing_support::TestBackend::Switch refuse;
+    refuse.Status = 500;
+    refuse.Body = "queue full";
+    backend.SetSwitch("/api/SendEvents", refuse);
+    LogLines log;
+    Network::Data::SendEventsData data;
+    for (int i = 0; i < 12; ++i) data.Events.push_back(R"({"n":)" + std::to_string(i) + "}");
+    std::optional<bool> sent;
+    network.SendEvents(data, [&](bool ok) { sent = ok; });
+    ASSERT_TRUE(PumpUntil([&] { return sent.has_value(); }));
+    EXPECT_FALSE(*sent);
+    EXPECT_TRUE(log.Contains("SendEvents Failed, queue: 12, Message = [queue full]"));
+}
+
+TEST_F(NetworkDataServiceTest, TheDeviceIdIsLoggedOnlyAsItsShortHash) {
+    LogLines log;
+    LogIn();
+    EXPECT_TRUE(log.Contains(engine::Hash::Short(TestDeviceId)));
+    for (const auto& line : log.All()) EXPECT_EQ(line.find(TestDeviceId), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace network_test
