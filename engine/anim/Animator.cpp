@@ -66,6 +66,12 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     if (IsActiveAndEnabled()) EnterState(controller_->StateIndex(controller_->DefaultState), 0);
 }
 
+void Animator::Describe(reflect::TypeBuilder<Animator>& type) {
+    type.Property("Controller", &Animator::ControllerPath, &Animator::SetControllerPath)
+        .Property("Speed", &Animator::Speed, &Animator::SetSpeed)
+        .Property("Enabled", &Component::Enabled, &Component::SetEnabled);
+}
+
 void Animator::SetControllerPath(const std::string& path) {
     controllerPath_ = path;
     SetController(path.empty() ? nullptr : AnimatorController::Load(path));

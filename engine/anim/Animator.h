@@ -14,6 +14,10 @@
 #include "engine/core/Handle.h"
 
 namespace engine {
+namespace reflect {
+template <typename T>
+class TypeBuilder;
+}
 
 class Sprite;
 
@@ -66,6 +70,9 @@ public:
     template <typename C>
     static void RegisterEventHandler(const std::string& function, void (C::*method)(const AnimationEvent&));
     static void ClearEventHandlersForTests();
+
+    // Template fields: "Controller" (a resource path), "Speed", "Enabled".
+    static void Describe(reflect::TypeBuilder<Animator>& type);
 
 protected:
     void OnEnable() override;

@@ -5,14 +5,36 @@
 #include <numbers>
 
 #include "engine/assets/ComponentClasses.h"
+#include "engine/assets/FieldConverters.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 
 REGISTER_TEMPLATE_COMPONENT(engine::ParticleSystem);
 
 namespace engine {
+
+void ParticleSystem::Burst::Describe(reflect::TypeBuilder<Burst>& type) {
+    type.Name("ParticleBurst").Field("Time", &Burst::Time).Field("Count", &Burst::Count);
+}
+
+void ParticleSystem::Describe(reflect::TypeBuilder<ParticleSystem>& type) {
+    type.Field("MaxParticles", &ParticleSystem::MaxParticles)
+        .Field("Duration", &ParticleSystem::Duration)
+        .Field("Looping", &ParticleSystem::Looping)
+        .Field("PlayOnAwake", &ParticleSystem::PlayOnAwake)
+        .Field("StartLifetime", &ParticleSystem::StartLifetime)
+        .Field("StartSpeed", &ParticleSystem::StartSpeed)
+        .Field("StartSize", &ParticleSystem::StartSize)
+        .Field("StartColor", &ParticleSystem::StartColor)
+        .Field("RateOverTime", &ParticleSystem::RateOverTime)
+        .Field("Bursts", &ParticleSystem::Bursts)
+        .Field("GravityY", &ParticleSystem::GravityY)
+        .Field("SpriteName", &ParticleSystem::SpriteName)
+        .Field("ParticleSprite", &ParticleSystem::ParticleSprite);
+}
 
 void ParticleSystem::Play() {
     if (playing_ && emitting_) return;

@@ -8,6 +8,10 @@
 #include "engine/ui/Math.h"
 
 namespace engine {
+namespace reflect {
+template <typename T>
+class TypeBuilder;
+}
 
 class Sprite;
 
@@ -31,6 +35,7 @@ public:
     struct Burst {
         float Time = 0;  // seconds into the cycle
         int Count = 0;
+        static void Describe(reflect::TypeBuilder<Burst>& type);
     };
 
     // Settings (scene data).
@@ -68,6 +73,9 @@ public:
 
     // What Update does with the frame's delta.
     void Simulate(float seconds);
+
+    // Template fields: the settings above, by their names ("ParticleSprite" a sprite path).
+    static void Describe(reflect::TypeBuilder<ParticleSystem>& type);
 
 protected:
     void OnEnable() override;

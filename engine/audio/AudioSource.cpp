@@ -11,6 +11,19 @@ REGISTER_TEMPLATE_COMPONENT(engine::AudioListener);
 
 namespace engine {
 
+void AudioSource::Describe(reflect::TypeBuilder<AudioSource>& type) {
+    type.Property("Clip", &AudioSource::ClipPath, &AudioSource::SetClipPath)
+        .Property("Loop", &AudioSource::Loop, &AudioSource::SetLoop)
+        .Property("Volume", &AudioSource::Volume, &AudioSource::SetVolume)
+        .Property("Mute", &AudioSource::Mute, &AudioSource::SetMute)
+        .Property("PlayOnAwake", &AudioSource::PlayOnAwake, &AudioSource::SetPlayOnAwake);
+}
+
+std::string AudioSource::ClipPath() const { return clip_ ? clip_->Path() : std::string(); }
+
+// A path that finds no sound leaves the source silent; AudioClip::Load has said why.
+void AudioSource::SetClipPath(const std::string& path) { SetClip(path.empty() ? nullptr : AudioClip::Load(path)); }
+
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     if (clip == clip_) return;
     if (voice_) AudioSystem::Stop(voice_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -8,6 +9,10 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+namespace reflect {
+template <typename T>
+class TypeBuilder;
+}
 
 // Plays clips on the object. Play() starts the clip from the beginning (a sound
 // still playing restarts); PlayOneShot layers a clip over it without touching the
@@ -33,6 +38,13 @@ public:
     bool IsPlaying() const;
     // Seconds into the source's own sound.
     float Time() const;
+
+    // The clip by resource path ("" for none), as templates name it.
+    std::string ClipPath() const;
+    void SetClipPath(const std::string& path);
+
+    // Template fields: "Clip" (a resource path), "Loop", "Volume", "Mute", "PlayOnAwake".
+    static void Describe(reflect::TypeBuilder<AudioSource>& type);
 
 protected:
     void OnEnable() override;

@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/ParticleSystem.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/LogOnce.h"
 #include "engine/render/TexturePixels.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Material.h"
@@ -24,6 +29,8 @@ constexpr uint64_t keepFrames = 300;
 constexpr int boxSize = 32;
 constexpr int boxRadius = 12;
 const Color placeholderTint(0.92f, 0.42f, 0.72f, 1.f);
+// Masked pictures are remade on the CPU whenever their parameters move; this bounds the work.
+constexpr int maxMaskSide = 256;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
 
@@ -35,6 +42,18 @@ void SetMod(SDL_Texture* texture, Color tint) {
 }
 
 SDL_Color ToSdl(Color c) { return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+// Live systems in the tree of a canvas, leaving out nested canvases that sort on their own.
+void CollectParticleSystems(GameObject& go, bool isRoot, std::vector<ParticleSystem*>& out) {
+    if (!go.ActiveInHierarchy()) return;
+    if (!isRoot) {
+        for (Canvas* canvas : go.GetComponents<Canvas>())
+            if (canvas->Enabled() && canvas->OverrideSorting()) return;
+    }
+    for (ParticleSystem* system : go.GetComponents<ParticleSystem>())
+        if (system->IsActiveAndEnabled() && system->ParticleCount() > 0) out.push_back(system);
+    for (int i = 0; i < go.ChildCount(); ++i) CollectParticleSystems(*go.GetChild(i), false, out);
+}
 
 }  // namespace
 
@@ -59,18 +78,86 @@ void UiRenderer::RenderFrame(Color clear) {
     SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a));
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
+    BeginFrame();
+    Canvas::ForceUpdateCanvases();
     std::vector<UiDrawItem> items;
-    UiDrawList::Collect(items);
-    Draw(items);
+    // Canvas by canvas, so a canvas sorted above covers the particles of those below.
+    for (Canvas* canvas : Canvas::ActiveCanvases()) {
+        items.clear();
+        UiDrawList::CollectCanvas(*canvas, items);
+        for (const UiDrawItem& item : items) DrawItem(item);
+        DrawParticles(*canvas);
+    }
+    EndFrame();
 }
 
 void UiRenderer::Draw(const std::vector<UiDrawItem>& items) {
+    BeginFrame();
+    for (const UiDrawItem& item : items) DrawItem(item);
+    EndFrame();
+}
+
+void UiRenderer::BeginFrame() {
     ++frame_;
     stats_ = {};
     SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
-    for (const UiDrawItem& item : items) DrawItem(item);
+}
+
+void UiRenderer::EndFrame() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (frame_ % 120 == 0) Evict();
+}
+
+std::shared_ptr<Sprite> UiRenderer::ParticleSpriteOf(const ParticleSystem& system) {
+    if (system.ParticleSprite && system.ParticleSprite->Texture && system.ParticleSprite->Texture->Pixels)
+        return system.ParticleSprite;
+    if (system.SpriteName.empty()) return nullptr;
+    auto it = particleSprites_.find(system.SpriteName);
+    if (it == particleSprites_.end()) {
+        // Resources has said why a name finds nothing; the particles then draw as plain squares.
+        auto sprite = Resources::Load<Sprite>(system.SpriteName);
+        if (!sprite || !sprite->Texture || !sprite->Texture->Pixels) sprite = nullptr;
+        it = particleSprites_.emplace(system.SpriteName, std::move(sprite)).first;
+    }
+    return it->second;
+}
+
+void UiRenderer::DrawParticles(Canvas& canvas) {
+    std::vector<ParticleSystem*> systems;
+    CollectParticleSystems(canvas.GetGameObject(), true, systems);
+    if (systems.empty()) return;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const float screenW = static_cast<float>(std::max(Screen::Width(), 1));
+    const float screenH = static_cast<float>(std::max(Screen::Height(), 1));
+    const float sx = static_cast<float>(outputWidth_) / screenW;
+    const float sy = static_cast<float>(outputHeight_) / screenH;
+    for (ParticleSystem* system : systems) {
+        GameObject& go = system->GetGameObject();
+        const float alpha = CanvasGroup::EffectiveAlpha(go);
+        if (alpha <= 0) continue;
+        // Sizes are in the emitter's own units, like the rest of its subtree.
+        float scale = 1;
+        if (RectTransform* rect = RectTransform::Of(go)) scale = std::fabs(rect->LossyScale().x);
+        const auto sprite = ParticleSpriteOf(*system);
+        SDL_Texture* texture = sprite ? TextureFor(sprite->Texture->Pixels) : nullptr;
+        Rect src = sprite ? sprite->TextureRect : Rect();
+        if (sprite && (src.width <= 0 || src.height <= 0))
+            src = Rect(0, 0, static_cast<float>(sprite->Texture->Width), static_cast<float>(sprite->Texture->Height));
+        for (const Particle& p : system->Particles()) {
+            const float side = p.Size * scale;
+            if (side <= 0) continue;
+            Color color = p.StartColor;
+            color.a *= alpha;
+            if (color.a <= 0) continue;
+            const Vector2 center(p.Position.x * sx, (screenH - p.Position.y) * sy);
+            const Quad quad{center - Vector2(side * sx, side * sy) * 0.5f, {side * sx, 0}, {0, side * sy}};
+            ++stats_.Particles;
+            if (texture)
+                DrawPiece(texture, src.x, src.y, src.width, src.height, quad, {0, 0}, {1, 1}, color);
+            else
+                FillPiece(quad, {0, 0}, {1, 1}, color);
+        }
+    }
 }
 
 void UiRenderer::DrawItem(const UiDrawItem& item) {
@@ -230,6 +317,10 @@ void UiRenderer::DrawImage(const Image& image, const Quad& quad, Color tint) {
     const auto& material = image.GetMaterial();
     if (material && material->Shader == "UI/Cutout") {
         DrawCutout(image, quad, tint);
+        return;
+    }
+    if (material && material->Shader == "UI/AlphaMask") {
+        DrawAlphaMask(image, quad, tint);
         return;
     }
     const auto& sprite = image.GetSprite();
@@ -530,6 +621,83 @@ void UiRenderer::DrawCutout(const Image& image, const Quad& quad, Color tint) {
     DrawPiece(texture, 0, 0, static_cast<float>(maskW), static_cast<float>(maskH), bounds, {0, 0}, {1, 1}, tint);
 }
 
+void UiRenderer::DrawAlphaMask(const Image& image, const Quad& quad, Color tint) {
+    const Material& material = *image.GetMaterial();
+    const auto& sprite = image.GetSprite();
+    const std::shared_ptr<TexturePixels> base = sprite && sprite->Texture ? sprite->Texture->Pixels : nullptr;
+    if (sprite && !base) {
+        DrawPlaceholder(sprite->Name, quad, tint);
+        return;
+    }
+    auto scaleOf = [&](const char* name) { return material.HasFloat(name) ? material.GetFloat(name) : 1.f; };
+    const float scaleX = scaleOf("_ScaleX"), scaleY = scaleOf("_ScaleY");
+    const float offsetX = material.GetFloat("_OffsetX"), offsetY = material.GetFloat("_OffsetY");
+    const auto maskTexture = material.GetTexture("_MaskTex");
+    const std::shared_ptr<TexturePixels> mask = maskTexture ? maskTexture->Pixels : nullptr;
+
+    Rect src;
+    if (base) {
+        src = sprite->TextureRect;
+        if (src.width <= 0 || src.height <= 0)
+            src = Rect(0, 0, static_cast<float>(base->Width()), static_cast<float>(base->Height()));
+    }
+    Vector2 f0(0, 0), f1(1, 1);
+    const Rect rect = image.GetRectTransform().GetRect();
+    if (image.PreserveAspect() && rect.width > 0 && rect.height > 0) {
+        Rect d = image.DrawRect();
+        f0 = {(d.x - rect.x) / rect.width, (rect.YMax() - d.YMax()) / rect.height};
+        f1 = {(d.XMax() - rect.x) / rect.width, (rect.YMax() - d.y) / rect.height};
+    }
+    // Made at about the drawn size, so neither a small sprite nor a small mask blurs the other's edges.
+    // Without a sprite the picture is white, tinted when drawn.
+    auto side = [](float wanted) { return std::clamp(static_cast<int>(std::lround(wanted)), 1, maxMaskSide); };
+    const int w = side(Length(quad.U) * (f1.x - f0.x));
+    const int h = side(Length(quad.V) * (f1.y - f0.y));
+    auto idOf = [](const std::shared_ptr<TexturePixels>& p) { return p ? static_cast<float>(p->Id) : -1.f; };
+    auto versionOf = [](const std::shared_ptr<TexturePixels>& p) { return p ? static_cast<float>(p->Version) : -1.f; };
+    std::vector<float> key = {scaleX, scaleY, offsetX, offsetY, src.x, src.y, src.width, src.height,
+                              static_cast<float>(w), static_cast<float>(h), idOf(base), versionOf(base),
+                              idOf(mask), versionOf(mask)};
+    Derived& cached = alphaMasks_[&image];
+    cached.LastFrame = frame_;
+    if (!cached.Pixels || cached.Key != key) {
+        // An animated mask changes every frame: rewrite the same picture so its GPU copy is updated, not remade.
+        std::shared_ptr<TexturePixels> out = cached.Pixels;
+        if (out && out->Width() == w && out->Height() == h)
+            ++out->Version;
+        else
+            out = TexturePixels::Create(w, h);
+        if (!out) return;
+        const int maskW = mask ? mask->Width() : 0, maskH = mask ? mask->Height() : 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const float u = (x + 0.5f) / w, v = 1 - (y + 0.5f) / h;
+                uint32_t pixel = 0xFFFFFFFFu;
+                if (base) {
+                    pixel = base->GetPixel(static_cast<int>(src.x + u * src.width),
+                                           static_cast<int>(src.y + (1 - v) * src.height));
+                }
+                const float mu = u * scaleX + offsetX, mv = v * scaleY + offsetY;
+                float keep = 0;
+                if (mu >= 0 && mu < 1 && mv >= 0 && mv < 1) {
+                    keep = 1;
+                    if (mask && maskW > 0 && maskH > 0) {
+                        const int tx = std::min(maskW - 1, static_cast<int>(mu * maskW));
+                        const int ty = std::min(maskH - 1, static_cast<int>((1 - mv) * maskH));
+                        keep = (mask->GetPixel(tx, ty) & 0xFF) / 255.f;
+                    }
+                }
+                out->SetPixel(x, y, (pixel & 0xFFFFFF00u) | Byte((pixel & 0xFF) / 255.f * keep));
+            }
+        }
+        cached.Key = std::move(key);
+        cached.Pixels = std::move(out);
+    }
+    SDL_Texture* texture = TextureFor(cached.Pixels);
+    if (!texture) return;
+    DrawPiece(texture, 0, 0, static_cast<float>(w), static_cast<float>(h), quad, f0, f1, tint);
+}
+
 std::shared_ptr<TexturePixels> UiRenderer::GrayscaleOf(const std::shared_ptr<TexturePixels>& pixels) {
     if (!pixels) return nullptr;
     Derived& cached = grayscales_[pixels->Id];
@@ -631,6 +799,11 @@ void UiRenderer::Evict() {
     for (auto it = grayscales_.begin(); it != grayscales_.end();) {
         it = it->second.LastFrame + keepFrames < frame_ ? grayscales_.erase(it) : std::next(it);
     }
+    for (auto it = alphaMasks_.begin(); it != alphaMasks_.end();) {
+        it = it->second.LastFrame + keepFrames < frame_ ? alphaMasks_.erase(it) : std::next(it);
+    }
+    // Sprites asked for by name are looked up again now and then, so a sprite added later shows.
+    particleSprites_.clear();
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.LastFrame + keepFrames < frame_) {
             SDL_DestroyTexture(it->second.Texture);

@@ -17,8 +17,11 @@ struct SDL_Texture;
 
 namespace engine {
 
+class Canvas;
 class Image;
+class ParticleSystem;
 class RawImage;
+class Sprite;
 class Text;
 struct TexturePixels;
 
@@ -33,8 +36,16 @@ struct TexturePixels;
 // "_PosMod" and "_PosMod2" = (0.5 - cx, 0.5 - cy, 1 / w, 1 / h), a hole of
 // size (w, h) centred on (cx, cy) in viewport units (0..1, origin bottom
 // left), shaped by the alpha of the texture "_HightlightTex" (a full rect
-// without one). "UI/Grayscale" draws the sprite in shades of grey. Other
-// shaders draw plainly.
+// without one). "UI/Grayscale" draws the sprite in shades of grey.
+// "UI/AlphaMask" multiplies the image's alpha by the alpha of the texture
+// "_MaskTex" (a full rect without one) read at uv x (_ScaleX, _ScaleY) +
+// (_OffsetX, _OffsetY), uv being 0..1 over the image from its bottom left;
+// scales never set read 1, and the mask is clear outside 0..1. Other shaders
+// draw plainly.
+//
+// Particles: after each canvas's graphics come the live particles of the
+// active ParticleSystems under it, each a square of its size and colour showing
+// the system's ParticleSprite, else the sprite at SpriteName, else a plain fill.
 class UiRenderer {
 public:
     // renderer is not owned and must outlive this.
@@ -53,6 +64,7 @@ public:
         int Placeholders = 0;
         int TextRuns = 0;
         int TexturesCreated = 0;
+        int Particles = 0;
     };
     const Stats& LastFrame() const { return stats_; }
     std::size_t CachedTextures() const { return textures_.size() + texts_.size(); }
@@ -74,6 +86,11 @@ private:
     void DrawText(const Text& text, const Quad& quad, Color tint);
     void DrawPlaceholder(const std::string& name, const Quad& quad, Color tint);
     void DrawCutout(const Image& image, const Quad& quad, Color tint);
+    void DrawAlphaMask(const Image& image, const Quad& quad, Color tint);
+    void BeginFrame();
+    void EndFrame();
+    void DrawParticles(Canvas& canvas);
+    std::shared_ptr<Sprite> ParticleSpriteOf(const ParticleSystem& system);
     std::shared_ptr<TexturePixels> GrayscaleOf(const std::shared_ptr<TexturePixels>& pixels);
     // Draws the part src (texture pixels) of texture onto the part of quad between fractions f0 and f1 (x right, y down).
     void DrawPiece(SDL_Texture* texture, float sx, float sy, float sw, float sh, const Quad& quad, Vector2 f0, Vector2 f1,
@@ -100,6 +117,9 @@ private:
     // Pictures made on the CPU for material effects, by the graphic or texture they serve.
     std::unordered_map<const void*, Derived> cutouts_;
     std::unordered_map<uint64_t, Derived> grayscales_;
+    std::unordered_map<const void*, Derived> alphaMasks_;
+    // Sprites looked up by particle systems' SpriteName (null: not found); forgotten at each eviction.
+    std::unordered_map<std::string, std::shared_ptr<Sprite>> particleSprites_;
     SDL_Texture* roundedBox_ = nullptr;
 };
 

@@ -16,6 +16,13 @@ namespace engine {
 
 enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 
+namespace reflect {
+template <typename E>
+class EnumBuilder;
+}
+// The names ("Normal", "Bold", "Italic", "BoldAndItalic"), beside the enum so every description sees them.
+void DescribeEnum(reflect::EnumBuilder<FontStyle>& e);
+
 // Vertical metrics of a face at one size, in pixels.
 struct FontMetrics {
     int Ascent = 0;

@@ -19,11 +19,8 @@ class EnumBuilder;
 
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
-// Names of the shared TextAnchor (TextAnchor.h); defined with Text.
-void DescribeEnum(reflect::EnumBuilder<TextAnchor>& e);
 void DescribeEnum(reflect::EnumBuilder<HorizontalWrapMode>& e);
 void DescribeEnum(reflect::EnumBuilder<VerticalWrapMode>& e);
-void DescribeEnum(reflect::EnumBuilder<FontStyle>& e);
 
 // A label. Sizes are in the canvas's units (reference pixels); metrics come
 // from the font at that size. With rich text on, <b>, <i>, <color=...> and
