@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -162,7 +163,11 @@ TEST_F(RxFrames, StartRunsOnAWorkerAndAnswersOnTheMainThread) {
     pool.WaitIdle();
     EXPECT_TRUE(got.empty());  // nothing arrives before the main thread drains
     MainThread::Drain();
-    EXPECT_EQ(got, (std::vector<std::string>{"42", "done", "error:no network"}));
+    // The two jobs run on different workers, so either may answer first.
+    auto at = [&](const std::string& what) { return std::find(got.begin(), got.end(), what) - got.begin(); };
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_LT(at("42"), at("done"));
+    EXPECT_LT(at("error:no network"), 3);
     EXPECT_TRUE(voidRan);
     EXPECT_EQ(units, 1);
 
