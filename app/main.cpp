@@ -22,6 +22,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScriptInput.h"
 #include "framework/bootstrap/GameBootstrap.h"
+#include "game/CompositionRoot.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
 
     // The project container and the scenes; a wiring fault is logged and ends the run.
     Bootstrap::GameBootstrap bootstrap;
+    Game::CompositionRoot::Compose(bootstrap);
     if (!bootstrap.Start()) {
         engine::PlayerPrefs::Close();
         engine::Time::SetCurrent(nullptr);

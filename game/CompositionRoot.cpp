@@ -1,0 +1,144 @@
+#include "game/CompositionRoot.h"
+
+#include <memory>
+#include <tuple>
+
+#include "economy/inventory/InventoryKeeper.h"
+#include "economy/modifications/ModificationsKeeper.h"
+#include "economy/production/AutoFunctionsBehaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/di/Container.h"
+#include "engine/di/SignalBus.h"
+#include "framework/bootstrap/BindingTable.h"
+#include "framework/bootstrap/GameBootstrap.h"
+#include "framework/bootstrap/InjectionExtensions.h"
+#include "framework/config/DebugSettings.h"
+#include "framework/config/GeneralSettingsRegistry.h"
+#include "framework/config/LevelRegistry.h"
+#include "framework/config/NetworkSettings.h"
+#include "framework/config/RegistryLoader.h"
+#include "framework/effects/EffectsKeeper.h"
+#include "framework/keepers/GameResourcesKeeper.h"
+#include "framework/keepers/ResourcesKeeper.h"
+#include "framework/localization/LocalizationKeeper.h"
+#include "framework/rules/RulesKeeper.h"
+#include "framework/sceneflow/SceneFlowObjects.h"
+#include "framework/services/ExternalStandIns.h"
+#include "framework/session/App.h"
+#include "framework/session/IServerSync.h"
+#include "framework/session/SessionStandIns.h"
+#include "framework/time/Timer.h"
+#include "game/GameWiring.h"
+#include "game/SessionAdapters.h"
+#include "persistence/analytics/NetworkEventController.h"
+#include "persistence/network/NetworkBindings.h"
+#include "persistence/save/DataManager.h"
+#include "persistence/save/IProfileUploadService.h"
+#include "persistence/save/SavePlayerDataRule.h"
+
+namespace Game {
+
+namespace {
+
+using engine::di::Container;
+using Utils::InjectionExtensions;
+
+// The keepers register themselves by class name when their file is linked;
+// naming each here keeps the linker from dropping one the game data uses.
+void KeepKeepersLinked() {
+    [[maybe_unused]] static const auto keepers =
+        std::make_tuple(&ResourcesKeeper::Instance, &GameResourcesKeeper::Instance, &EffectsKeeper::Instance,
+                        &RulesKeeper::Instance, &LocalizationKeeper::Instance, &ModificationsKeeper::Instance,
+                        &InventoryKeeper::Instance);
+}
+
+void BindDataManager(Container& c) {
+    c.Bind<Data::DataManager>()
+        .FromFactory([](Container& from) {
+            return std::make_unique<Data::DataManager>(from.TryResolve<Data::IProfileUploadService>(),
+                                                       &from.Resolve<engine::di::SignalBus>(),
+                                                       from.TryResolve<Data::DebugSettings>(),
+                                                       from.Resolve<Data::GeneralSettings>());
+        })
+        .AsSingleNonLazy();
+}
+
+void BindSavePlayerDataRule(Container& c) { InjectionExtensions::InstallRule<Services::GameRules::SavePlayerDataRule>(c); }
+
+// The dispatcher with the sinks that exist: until the six outside sinks come,
+// one logging stand-in takes the backend sink's place.
+void BindNetworkEventController(Container& c) {
+    c.Bind<Analytics::StandInAnalyticsHandler>().AsSingle();
+    c.Bind<Network::Events::NetworkEventController>()
+        .FromFactory([](Container& from) {
+            return std::make_unique<Network::Events::NetworkEventController>(
+                from.Resolve<engine::di::SignalBus>(), &from.Resolve<Analytics::StandInAnalyticsHandler>(), nullptr,
+                nullptr, nullptr, nullptr, nullptr, from.Resolve<Config::NetworkSettings>());
+        })
+        .AsSingleNonLazy();
+}
+
+}  // namespace
+
+void CompositionRoot::BindSessionServices(Container& c) {
+    c.Bind<GameWiring>().AsSingleNonLazy();
+    c.Bind<Session::ISessionProfile>().To<ProfileSessionAdapter>().AsSingle();
+    c.Bind<Session::ISessionInventory>().To<InventorySessionAdapter>().AsSingle();
+    c.Bind<Session::ISessionProduction>().To<ProductionSessionAdapter>().AsSingle();
+    c.Bind<Session::IModificationBoosts>().To<ModificationBoostsAdapter>().AsSingle();
+    c.Bind<Session::ISessionEvents>().To<AnalyticsSessionEvents>().AsSingle();
+    // The profile's download from the server comes with the progress sync.
+    c.Bind<Session::IServerSync>().To<Session::StandInServerSync>().AsSingle();
+
+    c.Bind<Session::IAges>().To<Session::StandInAges>().AsSingle();
+    c.Bind<Session::IPopupsController>().To<Session::StandInPopupsController>().AsSingle();
+    c.Bind<Session::StandInWindowHost>().WithInterfaces<Session::IWindowHost>().AsSingle();
+    c.Bind<Session::INavigationPanel>()
+        .FromFactory([](Container& from) {
+            return std::unique_ptr<Session::INavigationPanel>(
+                std::make_unique<Session::StandInNavigationPanel>(from.Resolve<Session::IWindowHost>()));
+        })
+        .AsSingle();
+    c.Bind<Session::ITabButtons>().To<Session::StandInTabButtons>().AsSingle();
+    c.Bind<Session::ITopBar>().To<Session::StandInTopBar>().AsSingle();
+    c.Bind<Session::IAppAudio>().To<Session::StandInAppAudio>().AsSingle();
+    c.Bind<Session::IMobileAds>().To<Session::StandInMobileAds>().AsSingle();
+    c.Bind<Session::IAchievementUnlocks>().To<Session::StandInAchievementUnlocks>().AsSingle();
+    c.Bind<Session::IHeirloomSlotService>().To<Session::StandInHeirloomSlotService>().AsSingle();
+}
+
+void CompositionRoot::BuildGameScene(engine::Scene& scene) {
+    scene.CreateGameObject("Timer").AddComponent<Timer>();
+    scene.CreateGameObject("AutoFunctionsBehaviour").AddComponent<AutoFunctionsBehaviour>();
+    scene.CreateGameObject("App").AddComponent<App>();
+}
+
+std::string CompositionRoot::GameSceneName(const std::filesystem::path& configFolder) {
+    const Config::RegistryLoader loader =
+        configFolder.empty() ? Config::RegistryLoader() : Config::RegistryLoader(configFolder);
+    std::unique_ptr<Config::LevelRegistry> levels = loader.Load<Config::LevelRegistry>();
+    if (levels) {
+        if (const Data::LevelData* main = levels->GetById("Main"); main && !main->ScenePath.empty()) {
+            return main->ScenePath;
+        }
+    }
+    return DefaultGameScene;
+}
+
+void CompositionRoot::Compose(Bootstrap::GameBootstrap& bootstrap, const std::filesystem::path& configFolder) {
+    KeepKeepersLinked();
+    Bootstrap::BindingTable& table = bootstrap.Table();
+    // The backend client, the login and the scene flow (the backend client
+    // runs offline while its settings name no address).
+    Network::ProvideNetworkBindings(table);
+    table.Provide("DataManager", BindDataManager);
+    table.Provide("SavePlayerDataRule", BindSavePlayerDataRule);
+    table.Provide("NetworkEventController", BindNetworkEventController);
+    // The pre-game scene's presenter and the intro, which lead to the game scene.
+    SceneFlow::AddSceneFlowObjects(bootstrap);
+    table.Add({"MainInstaller", std::string(Bootstrap::Steps::NeighbourServices), "App", BindSessionServices});
+    bootstrap.AddToScene(GameSceneName(configFolder), BuildGameScene);
+}
+
+}  // namespace Game
