@@ -201,6 +201,9 @@ void PlayerDataHandler::NewProgressInit(bool needInitInventory) {
     const std::string now = NowText();
     const std::string today = TodayText();
     p.Version = 0;
+    // A new profile is a first run: the session writes the first-run data (and the install
+    // report) once and clears the flag; a loaded profile clears it on load.
+    p.FirstLaunch = true;
     p.AudioActive = true;
     p.PushActive = true;
     p.CurrentLanguage = services_.Platform ? services_.Platform->StartLanguage() : std::string();

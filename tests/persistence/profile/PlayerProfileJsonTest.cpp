@@ -153,6 +153,7 @@ TEST_F(PlayerProfileJson, NewProfileWithAndWithoutInventory) {
         EXPECT_TRUE(p.AudioActive);
         EXPECT_TRUE(p.PushActive);
         EXPECT_FALSE(p.StartIntro);
+        EXPECT_TRUE(p.FirstLaunch);
         EXPECT_FALSE(p.FirstLaunchPrefs);
         EXPECT_FALSE(p.Inventory.has_value());
         EXPECT_FALSE(p.LastDateRemoteSave.has_value());
