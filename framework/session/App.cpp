@@ -529,9 +529,9 @@ std::string App::DeviceId() {
     return deviceId;
 }
 
-void App::SendEvent(const std::shared_ptr<Network::Events::GameEvent>& event) {
+void App::SendEvent(const std::shared_ptr<Network::Events::GameEvent>& event, bool immediate) {
     if (!event) return;
-    _signalBus->Fire(Signals::AnalyticsSignals::SendEventRequest(event, false));
+    _signalBus->Fire(Signals::AnalyticsSignals::SendEventRequest(event, immediate));
 }
 
 void App::OnApplicationPause(bool pauseStatus) {
@@ -553,7 +553,8 @@ void App::OnApplicationPause(bool pauseStatus) {
 
 void App::OnApplicationQuit() {
     if (!constructed) return;
-    SendEvent(events->EndSession(DeviceId()));
+    // Paced events are lost at quit; this one goes out at once so the backend sink keeps it.
+    SendEvent(events->EndSession(DeviceId()), true);
 }
 
 void App::OnDestroy() {

@@ -158,7 +158,7 @@ private:
     void OnSyncResult(bool success);
     engine::Routine ShowOverlay(std::string stepId);
     std::string DeviceId();
-    void SendEvent(const std::shared_ptr<Network::Events::GameEvent>& event);
+    void SendEvent(const std::shared_ptr<Network::Events::GameEvent>& event, bool immediate = false);
     float RestartCount();
     Timer& timer();
 

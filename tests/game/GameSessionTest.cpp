@@ -44,6 +44,7 @@
 #include "framework/signals/AnalyticsSignals.h"
 #include "framework/time/Timer.h"
 #include "game/CompositionRoot.h"
+#include "persistence/analytics/EndSessionEvent.h"
 #include "persistence/network/ServerApi.h"
 #include "persistence/network/AuthHelper.h"
 #include "persistence/analytics/FirstBuildEvent.h"
@@ -367,6 +368,17 @@ TEST_F(GameSessionTest, AFreshKingdomStartsBuysAHouseProducesForTenMinutesAndCat
     EXPECT_EQ(engine::PlayerPrefs::GetString("First Launch"), "TRUE");
     Play(1);
     EXPECT_TRUE(Timer::Instance()->IsRunning());
+
+    // At quit the end of the session goes out at once: paced events would be lost with the process.
+    std::vector<bool> endOfSession;
+    auto quitRequests = bus.Subscribe<Signals::AnalyticsSignals::SendEventRequest>(
+        [&](const Signals::AnalyticsSignals::SendEventRequest& request) {
+            if (dynamic_cast<Network::Events::EndSessionEvent*>(request.Event.get()))
+                endOfSession.push_back(request.ImmediateSending);
+        });
+    engine::Application::NotifyQuit();
+    EXPECT_THAT(endOfSession, ElementsAre(true));
+    bus.Unsubscribe(quitRequests);
 }
 
 }  // namespace
