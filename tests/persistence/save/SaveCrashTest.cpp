@@ -150,12 +150,14 @@ TEST(SaveCrash, EveryRestartAfterAKillLoadsTheLastSaveOrTheOneBefore) {
             PlayUntilKilled(folder.Path(), pipeEnds[1]);
         }
         close(pipeEnds[1]);
-        // Every eighth child dies while it starts up, the others while saving.
+        // Every eighth child dies while it starts up, one in eight during its first save, the others
+        // in a later save: waiting for a first report keeps that so however slow the build runs.
         std::vector<uint64_t> reported;
         uint64_t version = 0;
-        if (round % 8 != 7) {
-            if (read(pipeEnds[0], &version, sizeof version) == static_cast<ssize_t>(sizeof version) && version != Ready)
-                reported.push_back(version);
+        const int phase = round % 8;
+        for (int reads = phase == 7 ? 0 : phase == 6 ? 1 : 2; reads > 0; --reads) {
+            if (read(pipeEnds[0], &version, sizeof version) != static_cast<ssize_t>(sizeof version)) break;
+            if (version != Ready) reported.push_back(version);
         }
         usleep(static_cast<useconds_t>(killAfterMicroseconds(random)));
         kill(child, SIGKILL);
