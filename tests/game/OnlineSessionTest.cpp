@@ -1,0 +1,211 @@
+// The whole game against the loopback backend: the shipped configuration with
+// the backend's discovery address, the bundled data, a fresh data folder; the
+// device logs in and the profile goes up.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "economy/inventory/InventoryBridge.h"
+#include "economy/inventory/InventoryKeeper.h"
+#include "economy/modifications/ModificationsKeeper.h"
+#include "economy/production/AutoFunctionsBehaviour.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/FrameEvents.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Threads.h"
+#include "engine/crypto/Bytes.h"
+#include "engine/crypto/Gzip.h"
+#include "engine/di/Container.h"
+#include "engine/di/SignalBus.h"
+#include "engine/sdk/DeviceInfo.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "framework/bootstrap/GameBootstrap.h"
+#include "framework/bootstrap/InjectionExtensions.h"
+#include "framework/config/NetworkSettings.h"
+#include "framework/context/CheckInternetConnectionService.h"
+#include "framework/context/IInternetReachability.h"
+#include "framework/effects/EffectsKeeper.h"
+#include "framework/keepers/GameResourcesKeeper.h"
+#include "framework/keepers/Model.h"
+#include "framework/keepers/ResourcesKeeper.h"
+#include "framework/localization/LocalizationKeeper.h"
+#include "framework/rules/RulesKeeper.h"
+#include "framework/session/App.h"
+#include "framework/signals/GameSignals.h"
+#include "framework/signals/ProgressSignals.h"
+#include "framework/time/Timer.h"
+#include "game/CompositionRoot.h"
+#include "persistence/network/AuthHelper.h"
+#include "persistence/network/ServerApi.h"
+#include "persistence/profile/PlayerDataHandler.h"
+#include "tests/fixtures/TempDir.h"
+#include "tests/fixtures/backend/TestBackend.h"
+#include "tests/framework/log/LogCapture.h"
+
+namespace {
+
+constexpr double FrameSeconds = 0.05;
+constexpr const char* DeviceId = "device-online-e2e-7f3a9c21";
+
+// The host's interfaces must not decide whether a loopback test is online.
+class AlwaysReachable : public Services::IInternetReachability {
+public:
+    bool IsInternetReachable() override { return true; }
+};
+
+class OnlineSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reset();
+        ASSERT_TRUE(backend.Start());
+        WriteConfig();
+        clock.SetFrameStep(FrameSeconds);
+        engine::Time::SetCurrent(&clock);
+        engine::MainThread::BindToCurrentThread();
+        engine::Application::SetPersistentDataPath(dataDir.Path());
+        engine::PlayerPrefs::Open(dataDir.Path());
+        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::string(DeviceId));
+    }
+    void TearDown() override {
+        loop.Shutdown();
+        bootstrap.reset();
+        backend.Stop();
+        Reset();
+        engine::PlayerPrefs::Close();
+        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::nullopt);
+        engine::Time::SetCurrent(nullptr);
+    }
+    static void Reset() {
+        engine::SceneManager::ResetForTests();
+        engine::Application::ResetForTests();
+        App::ResetInstance();
+        Timer::ResetInstance();
+        AutoFunctionsBehaviour::ResetInstance();
+        Model::ResetInstance();
+        ResourcesKeeper::ResetInstance();
+        GameResourcesKeeper::ResetInstance();
+        EffectsKeeper::ResetInstance();
+        RulesKeeper::ResetInstance();
+        LocalizationKeeper::ResetInstance();
+        ModificationsKeeper::ResetInstance();
+        InventoryBridge::ResetInstance();
+        InventoryKeeper::ResetInstance();
+        PlayerDataHandler::ResetInstance();
+        Network::ServerApi::ResetForTests();
+        Utils::AuthHelper::ResetForTests();
+        engine::FrameEvents::Clear();
+        engine::MainThread::Clear();
+    }
+
+    // The shipped config, with only the discovery address changed.
+    void WriteConfig() {
+        const std::filesystem::path shipped = std::filesystem::path(BRAMBLEHOLT_SOURCE_DIR) / "assets" / "config";
+        std::filesystem::copy(shipped, configDir.Path(), std::filesystem::copy_options::recursive |
+                                                             std::filesystem::copy_options::overwrite_existing);
+        const auto file = configDir.Path() / "NimbrelSettingsRegistry.json";
+        nlohmann::json registry = nlohmann::json::parse(std::ifstream(file));
+        ASSERT_FALSE(registry.at("RegistryItems").empty());
+        registry["RegistryItems"][0]["ConfigUrl"] = backend.ConfigurationUrl();
+        std::ofstream(file) << registry.dump(2);
+    }
+
+    void Boot() {
+        bootstrap = std::make_unique<Bootstrap::GameBootstrap>(configDir.Path());
+        Game::CompositionRoot::Compose(*bootstrap);
+        ASSERT_TRUE(bootstrap->Table().Provide("CheckInternetConnectionService", [](engine::di::Container& container) {
+            container.Bind<Services::IInternetReachability>().To<AlwaysReachable>().AsSingle();
+            Utils::InjectionExtensions::InstallService<Services::CheckInternetConnectionService>(container);
+        }));
+        ASSERT_TRUE(bootstrap->Start());
+    }
+    // Frames until the condition holds; answers come from worker threads, so
+    // real time passes too.
+    bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            loop.RunFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+
+    testing_support::TestBackend backend;
+    testing_support::TempDir configDir{"brambleholt-online-config"};
+    testing_support::TempDir dataDir{"brambleholt-online-data"};
+    engine::ManualClock clock;
+    engine::FrameLoop loop;
+    LogCapture log;
+    std::unique_ptr<Bootstrap::GameBootstrap> bootstrap;
+};
+
+TEST_F(OnlineSessionTest, AFreshDeviceLogsInAndUploadsItsProfileOnAServerSave) {
+    Boot();
+    auto& bus = bootstrap->Container()->Resolve<engine::di::SignalBus>();
+    int initialised = 0;
+    engine::di::ScopedSignalSubscription initSubscription(
+        bus.Subscribe<GameSignals::GameInitialized>([&] { ++initialised; }));
+
+    ASSERT_TRUE(StepUntil([&] { return !backend.RequestsTo("/api/Account/DeviceLogin").empty() && initialised > 0; }))
+        << "no device login reached the backend";
+    const auto login = backend.LastRequestTo("/api/Account/DeviceLogin");
+    ASSERT_TRUE(login.has_value());
+    EXPECT_EQ(nlohmann::json::parse(login->Body).value("DeviceId", ""), DeviceId);
+    EXPECT_FALSE(backend.RequestsTo("/config").empty()) << "discovery comes before the login";
+
+    App* app = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+        app = engine::FindObjectOfType<App>();
+        return app && app->IsProgressInit;
+    })) << "the game scene never finished its progress";
+    ASSERT_FALSE(app->GameDataFailed()) << app->GameDataError();
+
+    backend.ClearRequests();
+    bus.Fire(Signals::ProgressSignals::ServerSaveRequest{});
+    ASSERT_TRUE(StepUntil([&] { return !backend.RequestsTo("/api/Player/Save").empty(); }))
+        << "the server save never reached the backend";
+    const auto save = backend.LastRequestTo("/api/Player/Save");
+    ASSERT_TRUE(save.has_value());
+    EXPECT_EQ(save->Method, "POST");
+    const auto authorization = save->Header("Authorization");
+    ASSERT_TRUE(authorization.has_value()) << "the upload carries no bearer";
+    EXPECT_EQ(authorization->rfind("Bearer ", 0), 0u) << *authorization;
+    const auto* part = save->Part("profileSave");
+    ASSERT_NE(part, nullptr) << "no profileSave part in the upload";
+
+    std::string error;
+    const auto unpacked = engine::Gzip::Decompress(engine::AsBytes(part->Data), engine::Gzip::DefaultMaxOutput, &error);
+    ASSERT_TRUE(unpacked.has_value()) << "profileSave is not gzip: " << error;
+    const std::string text(unpacked->begin(), unpacked->end());
+    const auto profile = nlohmann::json::parse(text, nullptr, false);
+    ASSERT_FALSE(profile.is_discarded()) << "the uploaded profile is not JSON: " << text.substr(0, 200);
+    ASSERT_TRUE(profile.is_object());
+    EXPECT_TRUE(profile.contains("Inventory")) << text.substr(0, 400);
+    EXPECT_TRUE(backend.Profile().Present) << "the backend did not accept the upload";
+
+    // Play uploads again on its own: at the first autosave (every 30 s) once
+    // two minutes have ticked, not before.
+    backend.ClearRequests();
+    auto uploaded = [&] { return !backend.RequestsTo("/api/Player/Save").empty(); };
+    EXPECT_FALSE(StepUntil(uploaded, static_cast<int>(115 / FrameSeconds))) << "uploaded before two minutes";
+    EXPECT_TRUE(StepUntil(uploaded, static_cast<int>(40 / FrameSeconds))) << "no upload after two minutes of play";
+
+    // Only a short form of the device id may be logged.
+    bool loggedLogin = false;
+    for (const auto& [level, line] : log.Lines()) {
+        EXPECT_EQ(line.find(DeviceId), std::string::npos) << line;
+        loggedLogin = loggedLogin || line.find("Try login") != std::string::npos;
+    }
+    EXPECT_TRUE(loggedLogin) << "the login line the check above guards was never logged";
+}
+
+}  // namespace
