@@ -8,6 +8,7 @@
 
 #include "engine/json/JsonValue.h"
 #include "engine/json/OrderedDomBuilder.h"
+#include "engine/reflect/DateTextHooks.h"
 #include "engine/reflect/Fields.h"
 
 namespace engine::json {
@@ -21,14 +22,8 @@ using reflect::ValueType;
 
 namespace {
 
-struct DateHooks {
-    std::mutex mutex;
-    JsonSerializer::DateFormatter formatter;
-    JsonSerializer::DateParser parser;
-};
-
-DateHooks& GetDateHooks() {
-    static DateHooks hooks;
+reflect::DateTextHooks& GetDateHooks() {
+    static reflect::DateTextHooks hooks;
     return hooks;
 }
 
@@ -516,30 +511,13 @@ JsonResult JsonSerializer::Write(const void* value, const ValueType& type, std::
 }
 
 void JsonSerializer::SetDateTimeConverter(DateFormatter formatter, DateParser parser) {
-    DateHooks& h = GetDateHooks();
-    std::lock_guard lock(h.mutex);
-    h.formatter = std::move(formatter);
-    h.parser = std::move(parser);
+    GetDateHooks().Set(std::move(formatter), std::move(parser));
 }
 
-std::string JsonSerializer::FormatDateTime(const DateTime& value) {
-    DateFormatter f;
-    {
-        DateHooks& h = GetDateHooks();
-        std::lock_guard lock(h.mutex);
-        f = h.formatter;
-    }
-    return f ? f(value) : FormatIso8601(value);
-}
+std::string JsonSerializer::FormatDateTime(const DateTime& value) { return GetDateHooks().Format(value, &FormatIso8601); }
 
 std::optional<DateTime> JsonSerializer::ParseDateTime(std::string_view text) {
-    DateParser p;
-    {
-        DateHooks& h = GetDateHooks();
-        std::lock_guard lock(h.mutex);
-        p = h.parser;
-    }
-    return p ? p(text) : ParseIso8601(text);
+    return GetDateHooks().Parse(text, &ParseIso8601);
 }
 
 std::string JsonSerializer::FormatIso8601(const DateTime& value) {

@@ -7,18 +7,14 @@
 #include <limits>
 #include <mutex>
 
+#include "engine/reflect/DateTextHooks.h"
+
 namespace engine::reflect {
 
 namespace {
 
-struct DateTimeHooks {
-    std::mutex mutex;
-    DateTimeText::Formatter formatter;
-    DateTimeText::Parser parser;
-};
-
-DateTimeHooks& Hooks() {
-    static DateTimeHooks hooks;
+DateTextHooks& Hooks() {
+    static DateTextHooks hooks;
     return hooks;
 }
 
@@ -183,32 +179,11 @@ bool ReadDigits(std::string_view text, std::size_t at, std::size_t count, int& o
 
 }  // namespace
 
-void DateTimeText::Set(Formatter formatter, Parser parser) {
-    DateTimeHooks& h = Hooks();
-    std::lock_guard lock(h.mutex);
-    h.formatter = std::move(formatter);
-    h.parser = std::move(parser);
-}
+void DateTimeText::Set(Formatter formatter, Parser parser) { Hooks().Set(std::move(formatter), std::move(parser)); }
 
-std::string DateTimeText::Format(const DateTime& value) {
-    Formatter f;
-    {
-        DateTimeHooks& h = Hooks();
-        std::lock_guard lock(h.mutex);
-        f = h.formatter;
-    }
-    return f ? f(value) : FormatInvariant(value);
-}
+std::string DateTimeText::Format(const DateTime& value) { return Hooks().Format(value, &FormatInvariant); }
 
-std::optional<DateTime> DateTimeText::Parse(std::string_view text) {
-    Parser p;
-    {
-        DateTimeHooks& h = Hooks();
-        std::lock_guard lock(h.mutex);
-        p = h.parser;
-    }
-    return p ? p(text) : ParseInvariant(text);
-}
+std::optional<DateTime> DateTimeText::Parse(std::string_view text) { return Hooks().Parse(text, &ParseInvariant); }
 
 std::string DateTimeText::FormatInvariant(const DateTime& value) {
     char buffer[32];
