@@ -50,6 +50,7 @@
 #include "persistence/analytics/FirstBuildEvent.h"
 #include "persistence/profile/PlayerDataHandler.h"
 #include "tests/fixtures/TempDir.h"
+#include "tests/game/GameTestSupport.h"
 #include "tests/framework/log/LogCapture.h"
 
 using ::testing::Contains;
@@ -130,7 +131,7 @@ private:
 class GameSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Reset();
+        game_test::ResetGameState();
         clock.SetFrameStep(FrameSeconds);
         engine::Time::SetCurrent(&clock);
         engine::MainThread::BindToCurrentThread();
@@ -141,31 +142,10 @@ protected:
     void TearDown() override {
         loop.Shutdown();
         bootstrap.reset();
-        Reset();
+        game_test::ResetGameState();
         engine::PlayerPrefs::Close();
         engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::nullopt);
         engine::Time::SetCurrent(nullptr);
-    }
-    static void Reset() {
-        engine::SceneManager::ResetForTests();
-        engine::Application::ResetForTests();
-        App::ResetInstance();
-        Timer::ResetInstance();
-        AutoFunctionsBehaviour::ResetInstance();
-        Model::ResetInstance();
-        ResourcesKeeper::ResetInstance();
-        GameResourcesKeeper::ResetInstance();
-        EffectsKeeper::ResetInstance();
-        RulesKeeper::ResetInstance();
-        LocalizationKeeper::ResetInstance();
-        ModificationsKeeper::ResetInstance();
-        InventoryBridge::ResetInstance();
-        InventoryKeeper::ResetInstance();
-        PlayerDataHandler::ResetInstance();
-        Network::ServerApi::ResetForTests();
-        Utils::AuthHelper::ResetForTests();
-        engine::FrameEvents::Clear();
-        engine::MainThread::Clear();
     }
 
     void Boot() {

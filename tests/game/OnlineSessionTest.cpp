@@ -49,6 +49,7 @@
 #include "persistence/network/ServerApi.h"
 #include "persistence/profile/PlayerDataHandler.h"
 #include "tests/fixtures/TempDir.h"
+#include "tests/game/GameTestSupport.h"
 #include "tests/fixtures/backend/TestBackend.h"
 #include "tests/framework/log/LogCapture.h"
 
@@ -66,7 +67,7 @@ public:
 class OnlineSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Reset();
+        game_test::ResetGameState();
         ASSERT_TRUE(backend.Start());
         WriteConfig();
         clock.SetFrameStep(FrameSeconds);
@@ -80,31 +81,10 @@ protected:
         loop.Shutdown();
         bootstrap.reset();
         backend.Stop();
-        Reset();
+        game_test::ResetGameState();
         engine::PlayerPrefs::Close();
         engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::nullopt);
         engine::Time::SetCurrent(nullptr);
-    }
-    static void Reset() {
-        engine::SceneManager::ResetForTests();
-        engine::Application::ResetForTests();
-        App::ResetInstance();
-        Timer::ResetInstance();
-        AutoFunctionsBehaviour::ResetInstance();
-        Model::ResetInstance();
-        ResourcesKeeper::ResetInstance();
-        GameResourcesKeeper::ResetInstance();
-        EffectsKeeper::ResetInstance();
-        RulesKeeper::ResetInstance();
-        LocalizationKeeper::ResetInstance();
-        ModificationsKeeper::ResetInstance();
-        InventoryBridge::ResetInstance();
-        InventoryKeeper::ResetInstance();
-        PlayerDataHandler::ResetInstance();
-        Network::ServerApi::ResetForTests();
-        Utils::AuthHelper::ResetForTests();
-        engine::FrameEvents::Clear();
-        engine::MainThread::Clear();
     }
 
     // The shipped config, with only the discovery address changed.

@@ -1,0 +1,50 @@
+#pragma once
+
+// Process-wide state a whole-game test leaves behind: scenes, singletons,
+// keepers, frame hooks and posted work. Reset before and after each test.
+
+#include "economy/inventory/InventoryBridge.h"
+#include "economy/inventory/InventoryKeeper.h"
+#include "economy/modifications/ModificationsKeeper.h"
+#include "economy/production/AutoFunctionsBehaviour.h"
+#include "engine/core/Application.h"
+#include "engine/core/FrameEvents.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Threads.h"
+#include "framework/effects/EffectsKeeper.h"
+#include "framework/keepers/GameResourcesKeeper.h"
+#include "framework/keepers/Model.h"
+#include "framework/keepers/ResourcesKeeper.h"
+#include "framework/localization/LocalizationKeeper.h"
+#include "framework/rules/RulesKeeper.h"
+#include "framework/session/App.h"
+#include "framework/time/Timer.h"
+#include "persistence/network/AuthHelper.h"
+#include "persistence/network/ServerApi.h"
+#include "persistence/profile/PlayerDataHandler.h"
+
+namespace game_test {
+
+inline void ResetGameState() {
+    engine::SceneManager::ResetForTests();
+    engine::Application::ResetForTests();
+    App::ResetInstance();
+    Timer::ResetInstance();
+    AutoFunctionsBehaviour::ResetInstance();
+    Model::ResetInstance();
+    ResourcesKeeper::ResetInstance();
+    GameResourcesKeeper::ResetInstance();
+    EffectsKeeper::ResetInstance();
+    RulesKeeper::ResetInstance();
+    LocalizationKeeper::ResetInstance();
+    ModificationsKeeper::ResetInstance();
+    InventoryBridge::ResetInstance();
+    InventoryKeeper::ResetInstance();
+    PlayerDataHandler::ResetInstance();
+    Network::ServerApi::ResetForTests();
+    Utils::AuthHelper::ResetForTests();
+    engine::FrameEvents::Clear();
+    engine::MainThread::Clear();
+}
+
+}  // namespace game_test
