@@ -30,6 +30,7 @@
 #include "framework/session/SessionStandIns.h"
 #include "framework/time/Timer.h"
 #include "game/GameWiring.h"
+#include "game/HeirloomBindings.h"
 #include "game/SessionAdapters.h"
 #include "persistence/analytics/NetworkEventController.h"
 #include "persistence/network/NetworkBindings.h"
@@ -105,7 +106,6 @@ void CompositionRoot::BindSessionServices(Container& c) {
     c.Bind<Session::IAppAudio>().To<Session::StandInAppAudio>().AsSingle();
     c.Bind<Session::IMobileAds>().To<Session::StandInMobileAds>().AsSingle();
     c.Bind<Session::IAchievementUnlocks>().To<Session::StandInAchievementUnlocks>().AsSingle();
-    c.Bind<Session::IHeirloomSlotService>().To<Session::StandInHeirloomSlotService>().AsSingle();
 }
 
 void CompositionRoot::BuildGameScene(engine::Scene& scene) {
@@ -135,6 +135,7 @@ void CompositionRoot::Compose(Bootstrap::GameBootstrap& bootstrap, const std::fi
     table.Provide("DataManager", BindDataManager);
     table.Provide("SavePlayerDataRule", BindSavePlayerDataRule);
     table.Provide("NetworkEventController", BindNetworkEventController);
+    ProvideHeirloomBindings(table);
     // The pre-game scene's presenter and the intro, which lead to the game scene.
     SceneFlow::AddSceneFlowObjects(bootstrap);
     table.Add({"MainInstaller", std::string(Bootstrap::Steps::NeighbourServices), "App", BindSessionServices});

@@ -15,13 +15,13 @@ GameWiring::GameWiring() = default;
 
 GameWiring::~GameWiring() { Dispose(); }
 
-void GameWiring::Construct(engine::di::SignalBus& signalBus) {
+void GameWiring::Construct(engine::di::SignalBus& signalBus, Data::IProfileHeirlooms& heirlooms) {
     if (wired) return;
     wired = true;
     profileInventory = std::make_unique<Data::InventoryKeeperProfileInventory>();
     modificationsLink = std::make_unique<ModificationsInventoryLink>();
     collection = std::make_unique<GameDataCollectionService>(modificationsLink.get());
-    heirlooms = std::make_unique<KeptProfileHeirlooms>();
+    this->heirlooms = &heirlooms;
     tracking = std::make_unique<InventoryTracking>();
     saveRequests = std::make_unique<ModificationSaveRequests>(signalBus);
     modificationAnalytics = std::make_unique<ModificationAnalyticsEvents>(signalBus);
@@ -30,7 +30,7 @@ void GameWiring::Construct(engine::di::SignalBus& signalBus) {
 
     PlayerDataHandler::ProfileBindings bindings;
     bindings.Inventory = profileInventory.get();
-    bindings.Heirlooms = heirlooms.get();
+    bindings.Heirlooms = this->heirlooms;
     bindings.Collection = collection.get();
     bindings.Events = profileEvents.get();
     PlayerDataHandler::Instance().SetServices(bindings);
@@ -55,7 +55,7 @@ void GameWiring::Dispose() {
     collection.reset();
     modificationsLink.reset();
     tracking.reset();
-    heirlooms.reset();
+    heirlooms = nullptr;
     profileInventory.reset();
 }
 
