@@ -30,6 +30,10 @@ std::shared_ptr<const std::regex> compiled(std::string_view pattern) {
 }  // namespace
 
 std::optional<std::string> RegexGroup(std::string_view text, std::string_view pattern, size_t group) {
+    if (text.size() > MaxRegexTextLength) {
+        Debug::LogWarning("RegexGroup: a text of " + std::to_string(text.size()) + " characters is not searched");
+        return std::nullopt;
+    }
     std::shared_ptr<const std::regex> re = compiled(pattern);
     if (!re) return std::nullopt;
     std::match_results<std::string_view::const_iterator> match;

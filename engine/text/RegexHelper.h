@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,9 +9,14 @@
 // uses them (ECMAScript syntax, case-sensitive, first match anywhere in the text).
 namespace engine::text {
 
+// The standard matcher recurses about once per character, so a long text can
+// overflow the stack, which no catch stops. Texts longer than this are refused.
+inline constexpr std::size_t MaxRegexTextLength = 4096;
+
 // The text of capture group `group` of the first match of `pattern` in `text`;
 // nothing when there is no match, the group did not take part, the group does
-// not exist, or the pattern is malformed (logged once per pattern).
+// not exist, the pattern is malformed (logged once per pattern), or the text is
+// longer than MaxRegexTextLength (logged).
 std::optional<std::string> RegexGroup(std::string_view text, std::string_view pattern, size_t group = 1);
 
 // The first capture group of the first match, or the empty text.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/Application.h"
@@ -13,7 +14,6 @@
 #include "engine/reflect/TypeInfo.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/text/DateTimeFormatter.h"
-#include "engine/text/RegexHelper.h"
 #include "framework/time/Timer.h"
 #include "persistence/save/DataManager.h"
 
@@ -22,6 +22,7 @@ using Services::CollectionPlayerData::HeirloomData;
 namespace {
 
 constexpr const char* DateFormat = "MM/dd/yyyy HH:mm:ss";
+constexpr std::size_t MaxDateTextLength = 64;
 
 int32_t Truncated(float value) {
     if (!std::isfinite(value)) return 0;
@@ -47,139 +48,21 @@ Data::CountMap WithoutRepeats(Data::CountMap map) {
     return result;
 }
 
-// Members whose name and meaning are the same in the record and the saved form.
+// The members the live record and the saved form share, by the one field list.
 template <typename From, typename To>
-void CopyCommon(const From& from, To& to) {
-    to.Version = from.Version;
-    to.AudioActive = from.AudioActive;
-    to.PushActive = from.PushActive;
-    to.StartIntro = from.StartIntro;
-    to.FirstLaunch = from.FirstLaunch;
-    to.CurrentLanguage = from.CurrentLanguage;
-    to.FirstLaunchPrefs = from.FirstLaunchPrefs;
-    to.CoinFlipGamePlayed = from.CoinFlipGamePlayed;
-    to.TilesCardsGamePlayed = from.TilesCardsGamePlayed;
-    to.MerchantNewItemSaw = from.MerchantNewItemSaw;
-    to.TradeMissionNewItem = from.TradeMissionNewItem;
-    to.SeaExpansionNewItem = from.SeaExpansionNewItem;
-    to.ExpeditionUnlockedNewItem = from.ExpeditionUnlockedNewItem;
-    to.TechsToLeaderboard = from.TechsToLeaderboard;
-    to.PrestigeGained = from.PrestigeGained;
-    to.LastBoostDate = from.LastBoostDate;
-    to.LastPlayedDate = from.LastPlayedDate;
-    to.RegistrationTimeStamp = from.RegistrationTimeStamp;
-    to.LastSessionTimeStamp = from.LastSessionTimeStamp;
-    to.SessionStartTimeStamp = from.SessionStartTimeStamp;
-    to.SessionEndTimeStamp = from.SessionEndTimeStamp;
-    to.DeviceModel = from.DeviceModel;
-    to.TotalKnowledgeSpent = from.TotalKnowledgeSpent;
-    to.iApPurchaseAmount = from.iApPurchaseAmount;
-    to.TimeExtendedPurchases = from.TimeExtendedPurchases;
-    to.BoughtOffers = from.BoughtOffers;
-    to.LastIApPurchase = from.LastIApPurchase;
-    to.CurrencySpent = from.CurrencySpent;
-    to.NumberOfTechnologiesPurchased = from.NumberOfTechnologiesPurchased;
-    to.NumberOfTechnologiesOpened = from.NumberOfTechnologiesOpened;
-    to.HCBalance = from.HCBalance;
-    to.ResearchedTechs = from.ResearchedTechs;
-    to.TimeStamp = from.TimeStamp;
-    to.LastDateRemoteSave = from.LastDateRemoteSave;
-    to.BoughtBuildings = from.BoughtBuildings;
-    to.BoughtFacilities = from.BoughtFacilities;
-    to.CurrentRawResources = from.CurrentRawResources;
-    to.CurrentCraftedResources = from.CurrentCraftedResources;
-    to.BoughtCasinoShare = from.BoughtCasinoShare;
-    to.BoughtCasinoRelic = from.BoughtCasinoRelic;
-    to.BoughtCraftWorkbench = from.BoughtCraftWorkbench;
-    to.BoughtCraftWorkshop = from.BoughtCraftWorkshop;
-    to.Prestige = from.Prestige;
-    to.HCExpedition = from.HCExpedition;
-    to.HCRespec = from.HCRespec;
-    to.HCPB = from.HCPB;
-    to.HCRansom = from.HCRansom;
-    to.HCTech = from.HCTech;
-    to.HCCopper = from.HCCopper;
-    to.HCIron = from.HCIron;
-    to.HCCoal = from.HCCoal;
-    to.HCGold = from.HCGold;
-    to.HCTin = from.HCTin;
-    to.lastDailyDealChooseDate = from.lastDailyDealChooseDate;
-    to.currentDailyDealModificationId = from.currentDailyDealModificationId;
-    to.Inventory = from.Inventory;
-    to.HeirloomDatas = from.HeirloomDatas;
-    to.HeirloomSlots = from.HeirloomSlots;
-    to.ShutdownTimeStamp = from.ShutdownTimeStamp;
+void CopyShared(const From& from, To& to) {
+#define BRAMBLEHOLT_COPY_FIELD(type, name) to.name = from.name;
+    BRAMBLEHOLT_PROFILE_FIELDS(BRAMBLEHOLT_COPY_FIELD, BRAMBLEHOLT_PROFILE_NONE)
+#undef BRAMBLEHOLT_COPY_FIELD
 }
 
 }  // namespace
 
 void PlayerDataHandler::SerializedData::Describe(engine::reflect::TypeBuilder<SerializedData>& type) {
     using S = SerializedData;
-    type.Field("Version", &S::Version)
-        .Field("AudioActive", &S::AudioActive)
-        .Field("PushActive", &S::PushActive)
-        .Field("StartIntro", &S::StartIntro)
-        .Field("FirstLaunch", &S::FirstLaunch)
-        .Field("CurrentLanguage", &S::CurrentLanguage)
-        .Field("FirstLaunchPrefs", &S::FirstLaunchPrefs)
-        .Field("CoinFlipGamePlayed", &S::CoinFlipGamePlayed)
-        .Field("TilesCardsGamePlayed", &S::TilesCardsGamePlayed)
-        .Field("MerchantNewItemSaw", &S::MerchantNewItemSaw)
-        .Field("TradeMissionNewItem", &S::TradeMissionNewItem)
-        .Field("SeaExpansionNewItem", &S::SeaExpansionNewItem)
-        .Field("ExpeditionUnlockedNewItem", &S::ExpeditionUnlockedNewItem)
-        .Field("TechsToLeaderboard", &S::TechsToLeaderboard)
-        .Field("Logs", &S::Logs)
-        .Field("PrestigeGained", &S::PrestigeGained)
-        .Field("CompletedQuests", &S::CompletedQuests)
-        .Field("LastBoostDate", &S::LastBoostDate)
-        .Field("LastPlayedDate", &S::LastPlayedDate)
-        .Field("RegistrationTimeStamp", &S::RegistrationTimeStamp)
-        .Field("LastSessionTimeStamp", &S::LastSessionTimeStamp)
-        .Field("SessionStartTimeStamp", &S::SessionStartTimeStamp)
-        .Field("SessionEndTimeStamp", &S::SessionEndTimeStamp)
-        .Field("DeviceType", &S::DeviceType)
-        .Field("DeviceModel", &S::DeviceModel)
-        .Field("TotalKnowledgeSpent", &S::TotalKnowledgeSpent)
-        .Field("iApPurchaseAmount", &S::iApPurchaseAmount)
-        .Field("TimeExtendedPurchases", &S::TimeExtendedPurchases)
-        .Field("BoughtOffers", &S::BoughtOffers)
-        .Field("LastIApPurchase", &S::LastIApPurchase)
-        .Field("CurrencySpent", &S::CurrencySpent)
-        .Field("NumberOfTechnologiesPurchased", &S::NumberOfTechnologiesPurchased)
-        .Field("NumberOfTechnologiesOpened", &S::NumberOfTechnologiesOpened)
-        .Field("HCBalance", &S::HCBalance)
-        .Field("ResearchedTechs", &S::ResearchedTechs)
-        .Field("UserID", &S::UserID)
-        .Field("TimeStamp", &S::TimeStamp)
-        .Field("LastDateRemoteSave", &S::LastDateRemoteSave)
-        .Field("GoogleUserID", &S::GoogleUserID)
-        .Field("BoughtBuildings", &S::BoughtBuildings)
-        .Field("BoughtFacilities", &S::BoughtFacilities)
-        .Field("CurrentRawResources", &S::CurrentRawResources)
-        .Field("CurrentCraftedResources", &S::CurrentCraftedResources)
-        .Field("BoughtCasinoShare", &S::BoughtCasinoShare)
-        .Field("BoughtCasinoRelic", &S::BoughtCasinoRelic)
-        .Field("BoughtCraftWorkbench", &S::BoughtCraftWorkbench)
-        .Field("BoughtCraftWorkshop", &S::BoughtCraftWorkshop)
-        .Field("Prestige", &S::Prestige)
-        .Field("HCExpedition", &S::HCExpedition)
-        .Field("HCPB", &S::HCPB)
-        .Field("HCRespec", &S::HCRespec)
-        .Field("HCRansom", &S::HCRansom)
-        .Field("HCTech", &S::HCTech)
-        .Field("HCCopper", &S::HCCopper)
-        .Field("HCIron", &S::HCIron)
-        .Field("HCCoal", &S::HCCoal)
-        .Field("HCGold", &S::HCGold)
-        .Field("HCTin", &S::HCTin)
-        .Field("lastDailyDealChooseDate", &S::lastDailyDealChooseDate)
-        .Field("currentDailyDealModificationId", &S::currentDailyDealModificationId)
-        .Field("Inventory", &S::Inventory)
-        .Field("PurchasedEvents", &S::PurchasedEvents)
-        .Field("HeirloomDatas", &S::HeirloomDatas)
-        .Field("HeirloomSlots", &S::HeirloomSlots)
-        .Field("ShutdownTimeStamp", &S::ShutdownTimeStamp);
+#define BRAMBLEHOLT_DESCRIBE_FIELD(type, name) .Field(#name, &S::name)
+    type BRAMBLEHOLT_PROFILE_FIELDS(BRAMBLEHOLT_DESCRIBE_FIELD, BRAMBLEHOLT_DESCRIBE_FIELD);
+#undef BRAMBLEHOLT_DESCRIBE_FIELD
 }
 
 PlayerDataHandler::PlayerDataHandler() : _playerData(std::make_shared<Data::PlayerData>()) {}
@@ -235,7 +118,7 @@ PlayerDataHandler::DataForSave PlayerDataHandler::PrepareDataForSave() {
     const Data::PlayerData& p = *_playerData;
     DataForSave data;
     SerializedData& s = data.serializedData;
-    CopyCommon(p, s);
+    CopyShared(p, s);
     s.DeviceType = DeviceTypeName(p.DeviceType);
     s.CompletedQuests = p.CompletedQuests;
     s.Logs.reset();
@@ -295,61 +178,6 @@ bool PlayerDataHandler::SaveDataToJsonForSave(DataForSave& dataForSave, bool sav
     return true;
 }
 
-void PlayerDataHandler::PrepareData() {
-    Data::PlayerData& p = *_playerData;
-    if (Data::IProfileInventory* inventory = services_.Inventory) {
-        p.HCBalance = Truncated(inventory->GetCountOf("diamond"));
-        p.BoughtCasinoShare = Truncated(inventory->GetCountOf("!share"));
-        p.BoughtCasinoRelic = Truncated(inventory->GetCountOf("!relic"));
-        p.BoughtCraftWorkbench = Truncated(inventory->GetCountOf("!workbench"));
-        p.BoughtCraftWorkshop = Truncated(inventory->GetCountOf("!workshop"));
-        p.Prestige = Truncated(inventory->GetCountOf("legacy"));
-        std::string json;
-        if (auto snapshot = inventory->Snapshot(); snapshot && snapshot->ToJson(json)) p.Inventory = std::move(json);
-    }
-    if (Data::IGameDataCollection* collection = services_.Collection) {
-        p.BoughtFacilities = WithoutRepeats(collection->GetBoughtFacilities());
-        p.BoughtBuildings = WithoutRepeats(collection->GetBoughtBuildings());
-        p.ResearchedTechs = collection->GetAllResearchedTechs();
-        p.CurrentRawResources = WithoutRepeats(collection->GetCurrentRawRecources());
-        p.CurrentCraftedResources = WithoutRepeats(collection->GetCurrentCraftRecources());
-        p.GoogleUserID = collection->GetGooglePlusID();
-    }
-    if (services_.Heirlooms) {
-        p.HeirloomDatas = services_.Heirlooms->GetSaveData();
-        p.HeirloomSlots = services_.Heirlooms->GetSlotSaveData();
-    }
-    p.NumberOfTechnologiesPurchased = static_cast<int32_t>(p.ResearchedTechs.size());
-    p.TimeStamp = NowText();
-    if (services_.Platform) p.LocalUserID = services_.Platform->DeviceId();
-}
-
-std::string PlayerDataHandler::SaveDataToJson(bool saveToServer) {
-    const Data::PlayerData& p = *_playerData;
-    SerializedData s;
-    CopyCommon(p, s);
-    s.DeviceType = DeviceTypeName(p.DeviceType);
-    s.CompletedQuests = p.CompletedQuests;
-    s.UserID = p.LocalUserID;
-    s.GoogleUserID = p.GoogleUserID;
-    s.ShutdownTimeStamp = Timer::GetTimestamp();
-    if (saveToServer) s.LastDateRemoteSave = NowText();
-    std::string out;
-    engine::json::JsonResult written = engine::json::JsonSerializer::Write(s, out);
-    if (!written) engine::Debug::LogError("PlayerDataHandler.SaveDataToJson: " + written.Message);
-    return out;
-}
-
-std::string PlayerDataHandler::GetProgress() {
-    PrepareData();
-    return SaveDataToJson(false);
-}
-
-std::string PlayerDataHandler::SaveAllProgressAsJson(bool saveToServer) {
-    PrepareData();
-    return SaveDataToJson(saveToServer);
-}
-
 bool PlayerDataHandler::ParseProfile(const std::string& json, SerializedData& out, bool logFailure) const {
     if (json.empty()) return false;
     engine::json::JsonResult read = engine::json::JsonSerializer::ReadWithTypeDefaults(json, out);
@@ -362,14 +190,22 @@ bool PlayerDataHandler::ParseProfile(const std::string& json, SerializedData& ou
         }
         return false;
     }
-    return out.CompletedQuests.has_value();
+    if (!out.CompletedQuests) return false;
+    // A date text is short; anything longer is damage, not a profile.
+    if (out.LastDateRemoteSave && out.LastDateRemoteSave->size() > MaxDateTextLength) {
+        if (logFailure)
+            engine::Debug::LogWarning("LoadFromJson. LastDateRemoteSave is " +
+                                      std::to_string(out.LastDateRemoteSave->size()) + " characters long");
+        return false;
+    }
+    return true;
 }
 
 Data::PlayerData PlayerDataHandler::ApplySerialized(const SerializedData& parsed) const {
     // Members that are not saved keep their values.
     Data::PlayerData next = *_playerData;
     const std::string googleUserId = next.GoogleUserID;
-    CopyCommon(parsed, next);
+    CopyShared(parsed, next);
     next.GoogleUserID = googleUserId;
     next.CompletedQuests = parsed.CompletedQuests.value_or(std::vector<std::string>{});
     next.DeviceType = DeviceTypeFromName(parsed.DeviceType);
@@ -417,7 +253,7 @@ bool PlayerDataHandler::LoadAllProgressFromJson(const std::string& json) {
                 return false;
             }
             *_playerData = std::move(next);
-            RemoteProgressSaveDate = GetDateFieldFromJson(json);
+            RemoteProgressSaveDate = parsed.LastDateRemoteSave;
             LoadHeirlooms(_playerData->HeirloomDatas, _playerData->HeirloomSlots, false, error);
             return true;
         }
@@ -440,21 +276,41 @@ bool PlayerDataHandler::LoadAllProgressFromJson(const std::string& json) {
     }
 }
 
-std::optional<std::string> PlayerDataHandler::GetDateFieldFromJson(const std::string& json) {
-    if (json.empty()) return std::nullopt;
-    static const char* const patterns[] = {
-        R"re("(LastDateRemoteSave)":"((\\"|[^"])*)")re",
-        R"re(\\\\"(LastDateRemoteSave)\\\\":\\\\"(([^\\\\"]*))\\\\")re",
-        R"re(\\\\"(LastDateRemoteSave)\\\\":\\\\"(([^\\\\"]*))\\\\")re",
-        R"re(\\"(LastDateRemoteSave)\\":\\"(([^\\"])*)\\")re",
-        R"re(\\"(date)\\":\\"(([^\\"])*)\\")re",
-    };
-    try {
-        for (const char* pattern : patterns)
-            if (auto value = engine::text::RegexGroup(json, pattern, 2)) return value;
-    } catch (const std::exception&) {
+namespace {
+
+// The value after the first opening that is followed by a value and its
+// closing. Linear in the text, with no backtracking or recursion, so a text
+// of any length is safe. escapedQuotes: a \" inside the value belongs to it.
+std::optional<std::string> ValueAfter(std::string_view text, std::string_view opening, std::string_view closing,
+                                      bool escapedQuotes) {
+    for (std::size_t at = text.find(opening); at != std::string_view::npos; at = text.find(opening, at + 1)) {
+        std::size_t end = at + opening.size();
+        while (end < text.size()) {
+            const char c = text[end];
+            if (escapedQuotes && c == '\\' && end + 1 < text.size() && text[end + 1] == '"') {
+                end += 2;
+                continue;
+            }
+            if (c == '"' || (!escapedQuotes && c == '\\')) break;
+            ++end;
+        }
+        // A value that runs to the end closes for no later opening either.
+        if (end >= text.size()) return std::nullopt;
+        if (text.substr(end, closing.size()) == closing)
+            return std::string(text.substr(at + opening.size(), end - at - opening.size()));
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> PlayerDataHandler::GetDateFieldFromJson(const std::string& json) {
+    if (json.empty()) return std::nullopt;
+    // The member in plain JSON, then inside a text escaped twice, then once.
+    if (auto plain = ValueAfter(json, R"("LastDateRemoteSave":")", R"(")", true)) return plain;
+    if (auto twice = ValueAfter(json, R"(\\"LastDateRemoteSave\\":\\")", R"(\\")", false)) return twice;
+    if (auto once = ValueAfter(json, R"(\"LastDateRemoteSave\":\")", R"(\")", false)) return once;
+    return ValueAfter(json, R"(\"date\":\")", R"(\")", false);
 }
 
 bool PlayerDataHandler::IsFirstLaunch() const {

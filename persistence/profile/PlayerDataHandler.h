@@ -30,77 +30,10 @@ public:
     static constexpr const char* UnreadableProgressKey = "PLAYER_PROGRESS_UNREADABLE";
     static constexpr const char* FirstLaunchKey = "First Launch";
 
-    // The saved form. Member names, order and types are what the backend
-    // stores and what older installs wrote: never rename or reorder.
+    // The saved form: every member of the field list (ProfileFields.h).
     class SerializedData {
     public:
-        uint64_t Version = 0;
-        bool AudioActive = false;
-        bool PushActive = false;
-        bool StartIntro = false;
-        bool FirstLaunch = false;
-        std::string CurrentLanguage;
-        bool FirstLaunchPrefs = false;
-        bool CoinFlipGamePlayed = false;
-        bool TilesCardsGamePlayed = false;
-        bool MerchantNewItemSaw = false;
-        bool TradeMissionNewItem = false;
-        bool SeaExpansionNewItem = false;
-        bool ExpeditionUnlockedNewItem = false;
-        int32_t TechsToLeaderboard = 0;
-        std::optional<std::vector<Data::LogData>> Logs;
-        bool PrestigeGained = false;
-        // Absent or null: the text is not a profile.
-        std::optional<std::vector<std::string>> CompletedQuests;
-        std::string LastBoostDate;
-        std::string LastPlayedDate;
-        std::string RegistrationTimeStamp;
-        std::string LastSessionTimeStamp;
-        std::string SessionStartTimeStamp;
-        std::string SessionEndTimeStamp;
-        // By name; read leniently (see DeviceTypeFromName).
-        std::string DeviceType;
-        std::string DeviceModel;
-        float TotalKnowledgeSpent = 0;
-        std::vector<Data::IApPurchaseData> iApPurchaseAmount;
-        std::vector<Data::TimeExtendedIApPurchaseData> TimeExtendedPurchases;
-        std::vector<std::string> BoughtOffers;
-        std::optional<Data::IApPurchaseData> LastIApPurchase;
-        float CurrencySpent = 0;
-        int32_t NumberOfTechnologiesPurchased = 0;
-        int32_t NumberOfTechnologiesOpened = 0;
-        int32_t HCBalance = 0;
-        std::vector<std::string> ResearchedTechs;
-        std::string UserID;
-        std::string TimeStamp;
-        std::optional<std::string> LastDateRemoteSave;
-        std::string GoogleUserID;
-        Data::CountMap BoughtBuildings;
-        Data::CountMap BoughtFacilities;
-        Data::CountMap CurrentRawResources;
-        Data::CountMap CurrentCraftedResources;
-        int32_t BoughtCasinoShare = 0;
-        int32_t BoughtCasinoRelic = 0;
-        int32_t BoughtCraftWorkbench = 0;
-        int32_t BoughtCraftWorkshop = 0;
-        int32_t Prestige = 0;
-        int32_t HCExpedition = 0;
-        int32_t HCPB = 0;
-        int32_t HCRespec = 0;
-        int32_t HCRansom = 0;
-        int32_t HCTech = 0;
-        int32_t HCCopper = 0;
-        int32_t HCIron = 0;
-        int32_t HCCoal = 0;
-        int32_t HCGold = 0;
-        int32_t HCTin = 0;
-        std::string lastDailyDealChooseDate;
-        std::string currentDailyDealModificationId;
-        std::optional<std::string> Inventory;
-        std::optional<std::vector<Data::PurchaseEventKeeper>> PurchasedEvents;
-        std::vector<Services::CollectionPlayerData::HeirloomData> HeirloomDatas;
-        Data::SlotMap HeirloomSlots;
-        int64_t ShutdownTimeStamp = 0;
+        BRAMBLEHOLT_PROFILE_FIELDS(BRAMBLEHOLT_PROFILE_MEMBER, BRAMBLEHOLT_PROFILE_MEMBER)
 
         static void Describe(engine::reflect::TypeBuilder<SerializedData>& type);
     };
@@ -147,11 +80,6 @@ public:
     bool LoadAllProgressFromJson(const std::string& json);
     bool LoadFromJson(const std::string& json);
     static std::optional<std::string> GetDateFieldFromJson(const std::string& json);
-
-    std::string GetProgress();
-    std::string SaveAllProgressAsJson(bool saveToServer);
-    void PrepareData();
-    std::string SaveDataToJson(bool saveToServer);
 
     bool IsFirstLaunch() const;
 

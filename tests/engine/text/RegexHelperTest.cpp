@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/text/RegexHelper.h"
 
 using namespace engine::text;
@@ -17,4 +19,7 @@ TEST(TextRegex, CaptureGroups) {
     EXPECT_FALSE(RegexGroup("abc", "(a)|(x)", 2));   // a group that took no part
     EXPECT_FALSE(RegexGroup("abc", "(a)", 5));
     EXPECT_FALSE(RegexGroup("abc", "(unclosed"));  // malformed pattern: nothing, no throw
+    // Long enough to overflow the stack inside the standard matcher: refused, not searched.
+    const std::string huge = R"({"LastDateRemoteSave":")" + std::string(200000, '7') + R"("})";
+    EXPECT_FALSE(RegexGroup(huge, plain, 2));
 }

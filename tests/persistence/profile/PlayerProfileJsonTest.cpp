@@ -244,6 +244,9 @@ TEST_F(PlayerProfileJson, RemoteSaveDateIsFoundPlainOrEscaped) {
         {R"({"LastDateRemoteSave":null})", std::nullopt},
         {R"({"Version":1})", std::nullopt},
         {"", std::nullopt},
+        // Any length is read in one pass, and an unclosed value gives nothing.
+        {R"({"LastDateRemoteSave":")" + std::string(200000, '7') + R"("})", std::string(200000, '7')},
+        {R"({"LastDateRemoteSave":")" + std::string(200000, '7'), std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -87,8 +87,13 @@ TEST_F(DataManagerStore, UnreadableProfileIsKeptAsideAndAFreshOneStarts) {
     flipped[10] = flipped[10] == 'A' ? 'B' : 'A';
     const std::string notAProfile = Utils::Misc::ExtensionsEncrypt::EncryptAes("[1,2]", ShippedKey());
     const std::string truncated = good.substr(0, good.size() / 2) + "\"";
+    // Well formed, but no date is that long: it once overflowed the stack at every start.
+    Record().LastDateRemoteSave = std::string(200000, '7');
+    ASSERT_TRUE(manager->SaveProfileNow(false));
+    const std::string longDate = StoredText();
+    Record().LastDateRemoteSave.reset();
 
-    for (const std::string& corrupt : {flipped, notAProfile, truncated, std::string("garbage")}) {
+    for (const std::string& corrupt : {flipped, notAProfile, truncated, longDate, std::string("garbage")}) {
         SCOPED_TRACE(corrupt);
         store.DeleteAll();
         store.SetString(PlayerDataHandler::PlayerProgressKey, corrupt);
