@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,10 @@ public:
     virtual int Count() const = 0;
     virtual bool LoadInventoryFromJson(const std::string& json) = 0;
     virtual std::string SaveDataToJson() const = 0;
+    // Moves on whenever the table changes or announces a change (a row added,
+    // removed, counted up, the table cleared or reloaded, or handed out for
+    // editing); what was read from the table before is then stale.
+    virtual uint64_t Revision() const = 0;
 };
 
 // The registry entry of a keeper class: reaches its process-wide instance.

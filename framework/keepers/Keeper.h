@@ -252,6 +252,7 @@ public:
         }
         items = std::move(loaded);
         ++idVersion;
+        ++revision;
         return true;
     }
 
@@ -294,6 +295,7 @@ public:
             if (*it != i) continue;
             const ItemPtr removed = *it;
             list.erase(it);
+            ++revision;
             if (!updateStarted) RaiseDeleteItem(removed);
             return true;
         }
@@ -312,6 +314,7 @@ public:
     virtual void Clear() {
         items.Clear();
         ++idVersion;
+        ++revision;
     }
 
     // The first row of id; null also when the id's list is empty.
@@ -329,6 +332,7 @@ public:
     // The id's live list, changes through it change the table; null when the
     // table lacks the id.
     ItemList* GetAllByIdUnsafe(const std::string& id) {
+        ++revision;
         KeeperInnerItem* holder = items.Find(id);
         return holder ? &holder->Items : nullptr;
     }
@@ -412,6 +416,7 @@ public:
         for (const ItemPtr& row : *this)
             if (!visit(row)) return;
     }
+    uint64_t Revision() const override { return revision; }
 
 protected:
     Keeper() = default;
@@ -430,11 +435,15 @@ protected:
     }
 
     bool UpdateStarted() const { return updateStarted; }
-    Table& ItemsTable() { return items; }
+    Table& ItemsTable() {
+        ++revision;
+        return items;
+    }
     const Table& ItemsTable() const { return items; }
 
     // Appends the row to its id's list, or stores a new id last.
     void StoreRow(const ItemPtr& item) {
+        ++revision;
         if (KeeperInnerItem* holder = items.Find(item->Id)) {
             holder->Items.push_back(item);
             return;
@@ -443,10 +452,12 @@ protected:
         ++idVersion;
     }
     void RaiseAddItem(const ItemPtr& item) {
+        ++revision;
         OnAddItem.Invoke([](const std::string& what) { engine::Debug::LogError("OnAddItem exception " + what); },
                          std::shared_ptr<KeeperItem>(item));
     }
     void RaiseDeleteItem(const ItemPtr& item) {
+        ++revision;
         OnDeleteItem.Invoke([](const std::string& what) { engine::Debug::Log("OnDeleteItem exception " + what); },
                             std::shared_ptr<KeeperItem>(item));
     }
@@ -458,4 +469,5 @@ private:
     bool updateStarted = false;
     // Changes whenever ids are added or the table is replaced; a walk checks it.
     uint64_t idVersion = 0;
+    uint64_t revision = 0;
 };

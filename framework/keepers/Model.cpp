@@ -314,18 +314,27 @@ bool Model::ReadKeepers(std::string_view text, const std::string& source, std::s
 }
 
 void Model::ProcUiQuery(const UIQuery& query, UIPresenter* initiator, const QueryCallback& callback) {
-    if (auto cached = megaCache.find(query); cached != megaCache.end() && !cached->second->Items.empty()) {
-        if (callback) callback(cached->second);
-        return;
-    }
-    auto result = std::make_shared<UIQueryResult>();
-    result->Initiator = initiator;
+    IKeeper* keeper = nullptr;
     std::string failure;
     try {
-        IKeeper* keeper = KeeperClasses::Find(query.KeeperName);
-        if (!keeper) {
+        keeper = KeeperClasses::Find(query.KeeperName);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    if (auto cached = megaCache.find(query); cached != megaCache.end()) {
+        // Rows added, removed or changed since make the kept result stale.
+        if (keeper && cached->second.Keeper == keeper && cached->second.Revision == keeper->Revision()) {
+            if (callback) callback(cached->second.Result, initiator);
+            return;
+        }
+        megaCache.erase(cached);
+    }
+    auto result = std::make_shared<UIQueryResult>();
+    const uint64_t revision = keeper ? keeper->Revision() : 0;
+    try {
+        if (!keeper && failure.empty()) {
             result->Error = "Can't find keeper with name " + query.KeeperName;
-        } else {
+        } else if (keeper) {
             bool first = true;
             Value target;
             keeper->ForEachRow([&](const std::shared_ptr<KeeperItem>& row) {
@@ -358,10 +367,10 @@ void Model::ProcUiQuery(const UIQuery& query, UIPresenter* initiator, const Quer
     if (!failure.empty()) {
         result->Error = "Error when processing query: " + failure;
         result->Items.clear();
-    } else {
-        megaCache[query] = result;
+    } else if (!result->Items.empty()) {
+        megaCache[query] = {result, keeper, revision};
     }
-    if (callback) callback(result);
+    if (callback) callback(result, initiator);
 }
 
 bool Model::ConditionSatisfied(const Value& source, RuleConditionMode mode, const Value& target) {

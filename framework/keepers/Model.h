@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,11 +22,15 @@
 // read into the keepers, OnLoadFailed (with LoadError) when it could not be
 // read or parsed; then no rows of it are in the keepers. Other reads (a
 // keeper reading its own file) never raise either.
+class IKeeper;
+
 class Model : public PlainSingleton<Model> {
 public:
     // How one read ended: loaded, or why not.
     using ReadDone = std::function<void(bool loaded, const std::string& error)>;
-    using QueryCallback = std::function<void(const std::shared_ptr<UIQueryResult>&)>;
+    // The result is shared with later askers of an equal query: read it, never
+    // change it. initiator is the presenter that asked, for this call only.
+    using QueryCallback = std::function<void(const std::shared_ptr<const UIQueryResult>&, UIPresenter* initiator)>;
 
     explicit Model(Token);
     ~Model() override;
@@ -52,9 +57,10 @@ public:
     KeeperEvent<> OnInited;
     KeeperEvent<const std::string&> OnLoadFailed;
 
-    // Evaluates query and calls callback with the result before returning. A
-    // result with items is kept and handed out again for an equal query; an
-    // empty or failed one is computed again each time.
+    // Evaluates query and calls callback with the result and initiator before
+    // returning. A result with items is kept and handed out again for an equal
+    // query until its keeper's table changes; an empty or failed one is
+    // computed again each time.
     void ProcUiQuery(const UIQuery& query, UIPresenter* initiator, const QueryCallback& callback);
 
     // One row value against a query's target: If/Equals equal (same type and
@@ -73,7 +79,12 @@ private:
     void GameDataLoaded();
     void GameDataFailed(const std::string& source, const std::string& reason);
 
-    std::unordered_map<UIQuery, std::shared_ptr<UIQueryResult>, UIQueryHash> megaCache;
+    struct CachedQuery {
+        std::shared_ptr<const UIQueryResult> Result;
+        const IKeeper* Keeper = nullptr;
+        uint64_t Revision = 0;
+    };
+    std::unordered_map<UIQuery, CachedQuery, UIQueryHash> megaCache;
     bool isInited = false;
     std::string loadError;
     std::vector<engine::RoutineHandle> reads;

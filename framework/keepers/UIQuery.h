@@ -38,8 +38,6 @@ public:
     // Empty unless the query failed.
     std::string Error;
     std::vector<std::shared_ptr<KeeperItem>> Items;
-    // The presenter that asked; not owned.
-    UIPresenter* Initiator = nullptr;
 
     static void Describe(engine::reflect::TypeBuilder<UIQueryResult>& type);
 };

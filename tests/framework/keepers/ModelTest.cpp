@@ -283,19 +283,20 @@ void AddResource(const std::string& id, bool raw, float sortOrder = 0) {
     ResourcesKeeper::Instance().Add(row);
 }
 
-std::shared_ptr<UIQueryResult> Ask(const UIQuery& query) {
-    std::shared_ptr<UIQueryResult> answer;
-    Model::Instance().ProcUiQuery(query, nullptr, [&](const std::shared_ptr<UIQueryResult>& r) { answer = r; });
+std::shared_ptr<const UIQueryResult> Ask(const UIQuery& query) {
+    std::shared_ptr<const UIQueryResult> answer;
+    Model::Instance().ProcUiQuery(query, nullptr,
+                                  [&](const std::shared_ptr<const UIQueryResult>& r, UIPresenter*) { answer = r; });
     return answer;
 }
 
-std::vector<std::string> ItemIds(const std::shared_ptr<UIQueryResult>& result) {
+std::vector<std::string> ItemIds(const std::shared_ptr<const UIQueryResult>& result) {
     std::vector<std::string> ids;
     for (const auto& item : result->Items) ids.push_back(item->Id);
     return ids;
 }
 
-TEST_F(ModelQuery, ResultsWithItemsAreKeptForEqualQueries) {
+TEST_F(ModelQuery, ResultsWithItemsAreKeptUntilTheKeeperChanges) {
     AddResource("wood", true);
     AddResource("plank", false);
     AddResource("stone", true);
@@ -305,11 +306,39 @@ TEST_F(ModelQuery, ResultsWithItemsAreKeptForEqualQueries) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Error, "");
     EXPECT_THAT(ItemIds(first), ElementsAre("wood", "stone"));
-
-    AddResource("clay", true);
     UIQuery same = raw;
-    EXPECT_EQ(Ask(same), first) << "the very same result, without the later row";
-    EXPECT_EQ(first->Items.size(), 2u);
+    EXPECT_EQ(Ask(same), first) << "an unchanged keeper answers from the cache";
+
+    auto& resources = ResourcesKeeper::Instance();
+    AddResource("clay", true);
+    auto added = Ask(raw);
+    EXPECT_THAT(ItemIds(added), ElementsAre("wood", "stone", "clay"));
+    EXPECT_THAT(ItemIds(first), ElementsAre("wood", "stone")) << "a result handed out is never changed";
+
+    resources.Remove(resources.GetById("wood"));
+    EXPECT_THAT(ItemIds(Ask(raw)), ElementsAre("stone", "clay"));
+
+    // An edit through the live list is a change the keeper cannot see row by row.
+    resources.GetAllByIdUnsafe("plank")->front()->IsRaw = true;
+    EXPECT_THAT(ItemIds(Ask(raw)), ElementsAre("plank", "stone", "clay"));
+
+    ASSERT_TRUE(resources.LoadInventoryFromJson(
+        R"({"Type":"ResourcesKeeper","Items":{"iron":{"Items":[{"Id":"iron","IsRaw":true}]}}})"));
+    EXPECT_THAT(ItemIds(Ask(raw)), ElementsAre("iron"));
+    resources.Clear();
+    EXPECT_TRUE(Ask(raw)->Items.empty());
+}
+
+TEST_F(ModelQuery, EachCallerGetsItsOwnPresenter) {
+    AddResource("wood", true);
+    UIQuery raw{"ResourcesKeeper", "IsRaw", RuleConditionMode::Equals, "True"};
+    auto* firstAsker = reinterpret_cast<UIPresenter*>(0x10);
+    auto* secondAsker = reinterpret_cast<UIPresenter*>(0x20);
+    std::vector<UIPresenter*> heard;
+    auto listen = [&](const std::shared_ptr<const UIQueryResult>&, UIPresenter* initiator) { heard.push_back(initiator); };
+    Model::Instance().ProcUiQuery(raw, firstAsker, listen);
+    Model::Instance().ProcUiQuery(raw, secondAsker, listen);
+    EXPECT_THAT(heard, ElementsAre(firstAsker, secondAsker));
 }
 
 TEST_F(ModelQuery, EmptyAndFailedResultsAreComputedAgain) {
