@@ -109,12 +109,13 @@ bool Application::QuitRequested() { return state().quitRequested; }
 
 void Application::NotifyQuit() {
     {
-        detail::CascadeGuard guard;
-        for (auto& handle : ActiveComponents()) {
-            if (Component* c = handle.Get(); c && c->awoken_) {
-                detail::SafeCall("OnApplicationQuit", *c, [c] { c->OnApplicationQuit(); });
+        detail::InCascade([&] {
+            for (auto& handle : ActiveComponents()) {
+                if (Component* c = handle.Get(); c && c->awoken_) {
+                    detail::SafeCall("OnApplicationQuit", *c, [c] { c->OnApplicationQuit(); });
+                }
             }
-        }
+        });
     }
     NotifyListeners(ListenerKind::Quit, true);
 }
@@ -123,12 +124,13 @@ void Application::SetPaused(bool paused) {
     if (state().paused == paused) return;
     state().paused = paused;
     {
-        detail::CascadeGuard guard;
-        for (auto& handle : ActiveComponents()) {
-            if (Component* c = handle.Get(); c && c->awoken_) {
-                detail::SafeCall("OnApplicationPause", *c, [c, paused] { c->OnApplicationPause(paused); });
+        detail::InCascade([&] {
+            for (auto& handle : ActiveComponents()) {
+                if (Component* c = handle.Get(); c && c->awoken_) {
+                    detail::SafeCall("OnApplicationPause", *c, [c, paused] { c->OnApplicationPause(paused); });
+                }
             }
-        }
+        });
     }
     NotifyListeners(ListenerKind::Pause, paused);
 }
@@ -139,12 +141,13 @@ void Application::SetFocused(bool focused) {
     if (state().focused == focused) return;
     state().focused = focused;
     {
-        detail::CascadeGuard guard;
-        for (auto& handle : ActiveComponents()) {
-            if (Component* c = handle.Get(); c && c->awoken_) {
-                detail::SafeCall("OnApplicationFocus", *c, [c, focused] { c->OnApplicationFocus(focused); });
+        detail::InCascade([&] {
+            for (auto& handle : ActiveComponents()) {
+                if (Component* c = handle.Get(); c && c->awoken_) {
+                    detail::SafeCall("OnApplicationFocus", *c, [c, focused] { c->OnApplicationFocus(focused); });
+                }
             }
-        }
+        });
     }
     NotifyListeners(ListenerKind::Focus, focused);
 }

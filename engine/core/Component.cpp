@@ -32,22 +32,23 @@ void Component::SetEnabled(bool enabled) {
 void Component::RefreshLive() {
     const bool should = enabled_ && awoken_ && !destroying_ && gameObject_ && gameObject_->ActiveInHierarchy();
     if (should == live_) return;
-    detail::CascadeGuard guard;
-    auto& world = detail::World::Get();
-    if (should) {
-        live_ = true;
-        detail::SafeCall("OnEnable", *this, [this] { OnEnable(); });
-        if (!live_) return;  // OnEnable turned it off again
-        if (started_) {
-            world.ListForUpdate(*this);
+    detail::InCascade([&] {
+        auto& world = detail::World::Get();
+        if (should) {
+            live_ = true;
+            detail::SafeCall("OnEnable", *this, [this] { OnEnable(); });
+            if (!live_) return;  // OnEnable turned it off again
+            if (started_) {
+                world.ListForUpdate(*this);
+            } else {
+                world.ListForStart(*this);
+            }
         } else {
-            world.ListForStart(*this);
+            live_ = false;
+            world.Unlist(*this);
+            detail::SafeCall("OnDisable", *this, [this] { OnDisable(); });
         }
-    } else {
-        live_ = false;
-        world.Unlist(*this);
-        detail::SafeCall("OnDisable", *this, [this] { OnDisable(); });
-    }
+    });
 }
 
 void Component::Attach(GameObject& owner, Injector injector) {

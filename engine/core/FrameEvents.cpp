@@ -1,8 +1,12 @@
 #include "engine/core/FrameEvents.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 #include <memory>
 #include <vector>
+
+#include "engine/core/Debug.h"
 
 namespace engine {
 namespace {
@@ -44,7 +48,15 @@ void FrameEvents::Remove(Id id) {
 void FrameEvents::Raise(FramePhase phase) {
     auto snapshot = state().entries;
     for (auto& e : snapshot) {
-        if (e->phase == phase && !e->removed) (*e->callback)();
+        if (e->phase != phase || e->removed) continue;
+        // Each callback on its own: one that throws must not silence the rest.
+        try {
+            (*e->callback)();
+        } catch (const std::exception& ex) {
+            Debug::LogError(std::string("Frame callback threw: ") + ex.what());
+        } catch (...) {
+            Debug::LogError("Frame callback threw an unknown exception");
+        }
     }
 }
 

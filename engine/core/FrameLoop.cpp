@@ -24,10 +24,11 @@ void RunStartPhase() {
         world.StartQueue[i] = nullptr;
         c->startIndex_ = -1;
         if (!c->live_ || c->started_) continue;
-        CascadeGuard guard;
-        c->started_ = true;
-        SafeCall("Start", *c, [c] { c->Start(); });
-        if (c->live_) world.ListForUpdate(*c);
+        InCascade([&] {
+            c->started_ = true;
+            SafeCall("Start", *c, [c] { c->Start(); });
+            if (c->live_) world.ListForUpdate(*c);
+        });
     }
     world.StartQueue.clear();
 }
@@ -57,22 +58,27 @@ void RunUpdatePhase(bool late) {
 
 namespace {
 
-void RaiseFrameEvents(FramePhase phase) {
+template <typename F>
+void Guarded(const char* what, F&& call) {
     try {
-        FrameEvents::Raise(phase);
+        call();
     } catch (const std::exception& e) {
-        Debug::LogError(std::string("Frame callback threw: ") + e.what());
+        Debug::LogError(std::string(what) + " threw: " + e.what());
+    } catch (...) {
+        Debug::LogError(std::string(what) + " threw an unknown exception");
     }
 }
 
 void DrainEndOfFrameWork() {
     auto& world = detail::World::Get();
+    // Work held back by a cascade that ended in an exception waits for this point.
+    detail::RunAfterCascade();
     detail::FlushPendingDestroys();
     while (!world.EndOfFrameWork.empty()) {
         auto batch = std::move(world.EndOfFrameWork);
         world.EndOfFrameWork.clear();
         for (auto& work : batch) {
-            work();
+            Guarded("End-of-frame work", work);
             detail::FlushPendingDestroys();
         }
     }
@@ -88,20 +94,14 @@ void FrameLoop::RunFrame() {
     auto& world = detail::World::Get();
     Time::Current().BeginFrame();
     world.Stage = detail::FrameStage::Running;
-    if (inputHook_) {
-        try {
-            inputHook_();
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("Input hook threw: ") + e.what());
-        }
-    }
+    if (inputHook_) Guarded("Input hook", inputHook_);
     MainThread::Drain();
     detail::RunStartPhase();
     detail::RunUpdatePhase(false);
-    RaiseFrameEvents(FramePhase::Update);
+    FrameEvents::Raise(FramePhase::Update);
     detail::ResumeRoutines(false);
     detail::RunUpdatePhase(true);
-    RaiseFrameEvents(FramePhase::LateUpdate);
+    FrameEvents::Raise(FramePhase::LateUpdate);
     world.Stage = detail::FrameStage::EndOfFrame;
     detail::ResumeRoutines(true);
     DrainEndOfFrameWork();

@@ -68,37 +68,39 @@ void GameObject::UpdateActiveInHierarchy() {
     const bool should = activeSelf_ && !destroying_ && (parent_ ? parent_->activeInHierarchy_ : true);
     if (should == activeInHierarchy_) return;
     activeInHierarchy_ = should;
-    detail::CascadeGuard guard;
-    // Indexes, not iterators: callbacks may add components and children. Removal waits for the guard.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        if (activeInHierarchy_ != should) return;  // a callback flipped it back and did the rest
-        Component* c = components_[i].get();
-        if (should) {
-            if (!c->awoken_ && !c->destroying_) {
-                c->awoken_ = true;
-                detail::SafeCall("Awake", *c, [c] { c->Awake(); });
+    detail::InCascade([&] {
+        // Indexes, not iterators: callbacks may add components and children. Removal waits for the guard.
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            if (activeInHierarchy_ != should) return;  // a callback flipped it back and did the rest
+            Component* c = components_[i].get();
+            if (should) {
+                if (!c->awoken_ && !c->destroying_) {
+                    c->awoken_ = true;
+                    detail::SafeCall("Awake", *c, [c] { c->Awake(); });
+                }
+            } else {
+                c->StopAllCoroutines();
             }
-        } else {
-            c->StopAllCoroutines();
+            c->RefreshLive();
         }
-        c->RefreshLive();
-    }
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        if (activeInHierarchy_ != should) return;
-        children_[i]->UpdateActiveInHierarchy();
-    }
+        for (std::size_t i = 0; i < children_.size(); ++i) {
+            if (activeInHierarchy_ != should) return;
+            children_[i]->UpdateActiveInHierarchy();
+        }
+    });
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component, Component::Injector injector) {
-    detail::CascadeGuard guard;
-    Component& c = *component;
-    c.Attach(*this, injector);
-    components_.push_back(std::move(component));
-    if (activeInHierarchy_ && !destroying_) {
-        c.awoken_ = true;
-        detail::SafeCall("Awake", c, [&c] { c.Awake(); });
-        c.RefreshLive();
-    }
+    detail::InCascade([&] {
+        Component& c = *component;
+        c.Attach(*this, injector);
+        components_.push_back(std::move(component));
+        if (activeInHierarchy_ && !destroying_) {
+            c.awoken_ = true;
+            detail::SafeCall("Awake", c, [&c] { c.Awake(); });
+            c.RefreshLive();
+        }
+    });
 }
 
 GameObject& GameObject::Root() {
@@ -271,37 +273,38 @@ void DestroyGameObjectNow(GameObject& target) {
         });
         return;
     }
-    CascadeGuard guard;
-    target.Visit(
-        [](GameObject& go) {
-            go.destroying_ = true;
-            for (auto& c : go.components_) c->destroying_ = true;
-            return true;
-        },
-        true);
-    target.UpdateActiveInHierarchy();  // OnDisable throughout, routines stopped
-    target.Visit(
-        [](GameObject& go) {
-            for (std::size_t i = 0; i < go.components_.size(); ++i) {
-                Component* c = go.components_[i].get();
-                if (c->awoken_) SafeCall("OnDestroy", *c, [c] { c->OnDestroy(); });
-            }
-            return true;
-        },
-        true);
-    target.Visit(
-        [&world](GameObject& go) {
-            for (auto& c : go.components_) {
-                c->StopAllCoroutines();
-                world.Unlist(*c);
-                c->lifetime_.End();
-                c->MarkDead();
-            }
-            go.MarkDead();
-            return true;
-        },
-        true);
-    auto owned = TakeOut(target.SiblingList(), target);
+    InCascade([&] {
+        target.Visit(
+            [](GameObject& go) {
+                go.destroying_ = true;
+                for (auto& c : go.components_) c->destroying_ = true;
+                return true;
+            },
+            true);
+        target.UpdateActiveInHierarchy();  // OnDisable throughout, routines stopped
+        target.Visit(
+            [](GameObject& go) {
+                for (std::size_t i = 0; i < go.components_.size(); ++i) {
+                    Component* c = go.components_[i].get();
+                    if (c->awoken_) SafeCall("OnDestroy", *c, [c] { c->OnDestroy(); });
+                }
+                return true;
+            },
+            true);
+        target.Visit(
+            [&world](GameObject& go) {
+                for (auto& c : go.components_) {
+                    c->StopAllCoroutines();
+                    world.Unlist(*c);
+                    c->lifetime_.End();
+                    c->MarkDead();
+                }
+                go.MarkDead();
+                return true;
+            },
+            true);
+        auto owned = TakeOut(target.SiblingList(), target);
+    });
 }
 
 void DestroyComponentNow(Component& target) {
@@ -313,20 +316,21 @@ void DestroyComponentNow(Component& target) {
         });
         return;
     }
-    CascadeGuard guard;
-    target.destroying_ = true;
-    target.StopAllCoroutines();
-    target.RefreshLive();
-    if (target.awoken_) SafeCall("OnDestroy", target, [&target] { target.OnDestroy(); });
-    target.StopAllCoroutines();
-    world.Unlist(target);
-    target.lifetime_.End();
-    target.MarkDead();
-    auto& list = target.gameObject_->components_;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &target; });
-    if (it == list.end()) return;
-    auto owned = std::move(*it);
-    list.erase(it);
+    InCascade([&] {
+        target.destroying_ = true;
+        target.StopAllCoroutines();
+        target.RefreshLive();
+        if (target.awoken_) SafeCall("OnDestroy", target, [&target] { target.OnDestroy(); });
+        target.StopAllCoroutines();
+        world.Unlist(target);
+        target.lifetime_.End();
+        target.MarkDead();
+        auto& list = target.gameObject_->components_;
+        auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &target; });
+        if (it == list.end()) return;
+        auto owned = std::move(*it);
+        list.erase(it);
+    });
 }
 
 }  // namespace detail

@@ -90,6 +90,10 @@ void ResumeRoutines(bool endOfFrame) {
             Debug::LogError(std::string("Routine wait condition threw: ") + e.what());
             StopRoutine(state);
             continue;
+        } catch (...) {
+            Debug::LogError("Routine wait condition threw an unknown exception");
+            StopRoutine(state);
+            continue;
         }
         if (ready) Resume(world.Routines[i]);
     }

@@ -107,13 +107,21 @@ void FlushPendingDestroys() {
     }
 }
 
-CascadeGuard::~CascadeGuard() {
+void RunAfterCascade() {
     auto& world = World::Get();
-    if (--world.CascadeDepth > 0) return;
+    if (world.CascadeDepth > 0) return;
     while (!world.AfterCascade.empty()) {
         auto batch = std::move(world.AfterCascade);
         world.AfterCascade.clear();
-        for (auto& work : batch) work();
+        for (auto& work : batch) {
+            try {
+                work();
+            } catch (const std::exception& e) {
+                Debug::LogError(std::string("Work after a lifecycle callback threw: ") + e.what());
+            } catch (...) {
+                Debug::LogError("Work after a lifecycle callback threw an unknown exception");
+            }
+        }
     }
 }
 

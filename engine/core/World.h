@@ -78,14 +78,31 @@ public:
     void Reset();
 };
 
-// Holds immediate destruction back while lifecycle callbacks run.
-class CascadeGuard {
+// Counts one level of lifecycle callbacks in progress; only counts, so no
+// queued work ever runs from a destructor (nor while an exception unwinds).
+class CascadeDepthScope {
 public:
-    CascadeGuard() { ++World::Get().CascadeDepth; }
-    ~CascadeGuard();
-    CascadeGuard(const CascadeGuard&) = delete;
-    CascadeGuard& operator=(const CascadeGuard&) = delete;
+    CascadeDepthScope() { ++World::Get().CascadeDepth; }
+    ~CascadeDepthScope() { --World::Get().CascadeDepth; }
+    CascadeDepthScope(const CascadeDepthScope&) = delete;
+    CascadeDepthScope& operator=(const CascadeDepthScope&) = delete;
 };
+
+// Runs the work held back during a cascade, each piece on its own guard;
+// nothing while a cascade is still in progress.
+void RunAfterCascade();
+
+// Runs body as lifecycle callbacks: immediate destruction and scene changes
+// asked for inside it wait, and happen when the outermost body has returned.
+// Should body throw, they wait for the next safe point instead.
+template <typename F>
+void InCascade(F&& body) {
+    {
+        CascadeDepthScope depth;
+        body();
+    }
+    RunAfterCascade();
+}
 
 void LogCallbackError(const char* callback, const Component& component, const char* what);
 
