@@ -10,6 +10,14 @@
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
+#include "engine/sdk/IDeepLinks.h"
+#include "engine/sdk/IEngineAds.h"
+#include "engine/sdk/IPlatformGameServices.h"
+#include "engine/sdk/ISocialNetworkLogin.h"
+#include "framework/context/CheckInternetConnectionService.h"
+#include "persistence/network/IRemoteProgressLoader.h"
+#include "persistence/network/NetworkPreloadSteps.h"
+#include "persistence/network/NimbrelNetworkDataService.h"
 #include "framework/bootstrap/BindingTable.h"
 #include "framework/bootstrap/GameBootstrap.h"
 #include "framework/bootstrap/InjectionExtensions.h"
@@ -34,6 +42,7 @@
 #include "game/SessionAdapters.h"
 #include "persistence/analytics/NetworkEventController.h"
 #include "persistence/network/NetworkBindings.h"
+#include "persistence/network/ServerProgressSync.h"
 #include "persistence/save/DataManager.h"
 #include "persistence/save/IProfileUploadService.h"
 #include "persistence/save/SavePlayerDataRule.h"
@@ -89,8 +98,12 @@ void CompositionRoot::BindSessionServices(Container& c) {
     c.Bind<Session::ISessionProduction>().To<ProductionSessionAdapter>().AsSingle();
     c.Bind<Session::IModificationBoosts>().To<ModificationBoostsAdapter>().AsSingle();
     c.Bind<Session::ISessionEvents>().To<AnalyticsSessionEvents>().AsSingle();
-    // The profile's download from the server comes with the progress sync.
-    c.Bind<Session::IServerSync>().To<Session::StandInServerSync>().AsSingle();
+    // Start-up's server road; the choice between local and remote progress
+    // stays behind the remote-progress loader.
+    c.Bind<Session::IServerSync>().To<Network::ServerProgressSync>().AsSingle();
+    c.Bind<engine::sdk::IEngineAds>().To<engine::sdk::LocalEngineAds>().AsSingle();
+    c.Bind<engine::sdk::LocalDeepLinks>().WithInterfaces<engine::sdk::IDeepLinks>().AsSingle();
+    c.Bind<engine::sdk::ISocialNetworkLogin>().To<engine::sdk::LocalSocialNetworkLogin>().AsSingle();
 
     c.Bind<Session::IAges>().To<Session::StandInAges>().AsSingle();
     c.Bind<Session::IPopupsController>().To<Session::StandInPopupsController>().AsSingle();

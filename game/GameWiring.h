@@ -10,6 +10,17 @@
 namespace engine::di {
 class SignalBus;
 }
+namespace engine::sdk {
+class IPlatformGameServices;
+class IEngineAds;
+}
+namespace Network {
+class NetworkPreloadSteps;
+class NimbrelNetworkDataService;
+}
+namespace Services {
+class CheckInternetConnectionService;
+}
 class ModificationsInventoryLink;
 class ModificationSaveRequests;
 namespace Network {
@@ -22,10 +33,16 @@ class InventoryKeeperProfileInventory;
 }  // namespace Data
 
 namespace Game {
+class ProfilePlatform;
+class InventorySounds;
+}
+
+namespace Game {
 
 // Links the process-wide model objects to each other for one run: the
 // profile to the inventory, the inventory to the profile and the reports,
-// the buy path to the save requests and its reports. Undone on Dispose.
+// the buy path to the save requests and its reports; the platform's facts and
+// services to the profile, the reports and the preloading. Undone on Dispose.
 class GameWiring {
 public:
     GameWiring();
@@ -33,7 +50,12 @@ public:
     GameWiring(const GameWiring&) = delete;
     GameWiring& operator=(const GameWiring&) = delete;
 
-    void Construct(engine::di::SignalBus& signalBus, Data::IProfileHeirlooms& heirlooms);
+    // Each list holds the service when it is bound (none: that link is left out).
+    void Construct(engine::di::SignalBus& signalBus, Data::IProfileHeirlooms& heirlooms,
+                   std::vector<engine::sdk::IPlatformGameServices*> platform,
+                   std::vector<Network::NetworkPreloadSteps*> preloadSteps, std::vector<engine::sdk::IEngineAds*> ads,
+                   std::vector<Services::CheckInternetConnectionService*> internet,
+                   std::vector<Network::NimbrelNetworkDataService*> network);
     void Dispose();
 
 private:
@@ -45,6 +67,10 @@ private:
     std::unique_ptr<ModificationSaveRequests> saveRequests;
     std::unique_ptr<ModificationAnalyticsEvents> modificationAnalytics;
     std::unique_ptr<Network::ServerApiPlayerDataEvents> profileEvents;
+    std::unique_ptr<ProfilePlatform> profilePlatform;
+    std::unique_ptr<InventorySounds> sounds;
+    Network::NetworkPreloadSteps* preloadSteps = nullptr;
+    Network::NimbrelNetworkDataService* network = nullptr;
     bool wired = false;
 };
 

@@ -1,5 +1,7 @@
 #include "framework/sceneflow/PreGameScenePresenter.h"
 
+#include "engine/core/Handle.h"
+#include "engine/sdk/ISocialNetworkLogin.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/config/DebugSettings.h"
 #include "framework/sceneflow/LoginChoice.h"
@@ -8,9 +10,11 @@
 
 namespace View::Presenters {
 
-void PreGameScenePresenter::Construct(engine::di::SignalBus& signalBus, std::vector<Data::DebugSettings*> debugSettings) {
+void PreGameScenePresenter::Construct(engine::di::SignalBus& signalBus, std::vector<Data::DebugSettings*> debugSettings,
+                                      std::vector<engine::sdk::ISocialNetworkLogin*> socialLogin) {
     _signalBus = &signalBus;
     _debugSettings = debugSettings.empty() ? nullptr : debugSettings.front();
+    _socialLogin = socialLogin.empty() ? nullptr : socialLogin.front();
     StartGame();
 }
 
@@ -37,9 +41,17 @@ void PreGameScenePresenter::ShowAuthPopUp() {
     if (_authPopUpPresenter) _authPopUpPresenter->SetActive(true);
 }
 
-// The social network's login comes with the analytics handlers; until then
-// only the forced-success flag is cleared, as its answer would.
-void PreGameScenePresenter::Login() { LoginCallback(false); }
+void PreGameScenePresenter::Login() {
+    if (!_socialLogin) {
+        LoginCallback(false);
+        return;
+    }
+    // The answer may come after the scene is gone.
+    engine::Handle<PreGameScenePresenter> self(this);
+    _socialLogin->LogIn([self](bool success) {
+        if (self) self->LoginCallback(success);
+    });
+}
 
 void PreGameScenePresenter::LoginCallback(bool /*success*/) { _forceSuccess = false; }
 

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/di/SignalBus.h"
+#include "engine/sdk/ISocialNetworkLogin.h"
 #include "framework/config/DebugSettings.h"
 
 namespace View::Presenters {
@@ -17,8 +18,9 @@ public:
     static constexpr const char* FirstLaunchKey = "First Launch";
     static constexpr double WaitSeconds = 2.0;
 
-    // The debug settings may be absent.
-    void Construct(engine::di::SignalBus& signalBus, std::vector<Data::DebugSettings*> debugSettings);
+    // The debug settings and the social network's login may be absent.
+    void Construct(engine::di::SignalBus& signalBus, std::vector<Data::DebugSettings*> debugSettings,
+                   std::vector<engine::sdk::ISocialNetworkLogin*> socialLogin = {});
     void Start() override;
     void OnDestroy() override;
 
@@ -38,6 +40,7 @@ public:
 private:
     engine::di::SignalBus* _signalBus = nullptr;
     const Data::DebugSettings* _debugSettings = nullptr;
+    engine::sdk::ISocialNetworkLogin* _socialLogin = nullptr;
     engine::di::ScopedSignalSubscription skipAuth;
     bool _forceSuccess = false;
 };

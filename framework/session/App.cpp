@@ -98,7 +98,7 @@ void App::Construct(engine::di::SignalBus& signalBus, View::IWhiteOutCanvas& whi
                     Session::ITopBar& topBar, Session::IAppAudio& audio, Session::IMobileAds& mobileAds,
                     Session::IAchievementUnlocks& achievements, Session::IHeirloomSlotService& heirloomSlots,
                     Services::ITutorial& tutorial, Services::IOverlayControl& overlayControl,
-                    engine::di::Container& container) {
+                    engine::di::Container& container, std::vector<engine::sdk::IDeepLinks*> deepLinkSources) {
     if (constructed) return;
     constructed = true;
     _signalBus = &signalBus;
@@ -127,6 +127,10 @@ void App::Construct(engine::di::SignalBus& signalBus, View::IWhiteOutCanvas& whi
     if (sceneStarted) mobileAds.Initialize(AdsApplicationId);
     LateAwake();
     _signalBus->Fire(GameSignals::StartGameSignal{});
+    if (!deepLinkSources.empty()) {
+        deepLinks = deepLinkSources.front();
+        deepLinkListener = deepLinks->AddListener([this](const std::string& link) { LogInfo("used deep link: " + link); });
+    }
 }
 
 void App::LateAwake() {
@@ -567,5 +571,7 @@ void App::OnDestroy() {
     stepStarted.Dispose();
     stageFinished.Dispose();
     boostInterval.Dispose();
+    if (deepLinks) deepLinks->RemoveListener(deepLinkListener);
+    deepLinks = nullptr;
     TesselSingleton<App>::OnDestroy();
 }

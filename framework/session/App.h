@@ -19,6 +19,7 @@
 #include "framework/session/IAppAudio.h"
 #include "framework/session/IHeirloomSlotService.h"
 #include "framework/session/IMobileAds.h"
+#include "engine/sdk/IDeepLinks.h"
 #include "framework/session/IModificationBoosts.h"
 #include "framework/session/INavigationPanel.h"
 #include "framework/session/IPopupsController.h"
@@ -91,7 +92,7 @@ public:
                    Session::ITopBar& topBar, Session::IAppAudio& audio, Session::IMobileAds& mobileAds,
                    Session::IAchievementUnlocks& achievements, Session::IHeirloomSlotService& heirloomSlots,
                    Services::ITutorial& tutorial, Services::IOverlayControl& overlayControl,
-                   engine::di::Container& container);
+                   engine::di::Container& container, std::vector<engine::sdk::IDeepLinks*> deepLinks = {});
 
     bool IsNetworkPlayMode() const { return isNetworkPlayMode; }
     engine::di::SignalBus* GetSignalBus() const { return _signalBus; }
@@ -197,6 +198,8 @@ private:
     Services::IOverlayControl* overlayControl = nullptr;
 
     CallbackList::ListenerId modelInitedListener = 0;
+    engine::sdk::IDeepLinks* deepLinks = nullptr;
+    uint64_t deepLinkListener = 0;
     CallbackList::ListenerId modelFailedListener = 0;
     uint64_t ageListener = 0;
     uint64_t achievementListener = 0;

@@ -80,6 +80,9 @@ public:
     bool LoadAllProgressFromJson(const std::string& json);
     bool LoadFromJson(const std::string& json);
     static std::optional<std::string> GetDateFieldFromJson(const std::string& json);
+    // A profile text (a server copy) read into a record of its own; the
+    // current record is not touched. Null when the text is not a profile.
+    std::shared_ptr<Data::PlayerData> ReadProfileRecord(const std::string& json) const;
 
     bool IsFirstLaunch() const;
 

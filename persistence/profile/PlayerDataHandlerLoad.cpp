@@ -132,3 +132,9 @@ bool PlayerDataHandler::LoadData(bool isLocalProgress) {
     IsProgressInit = true;
     return false;
 }
+
+std::shared_ptr<Data::PlayerData> PlayerDataHandler::ReadProfileRecord(const std::string& json) const {
+    SerializedData parsed;
+    if (!ParseProfile(json, parsed, false)) return nullptr;
+    return std::make_shared<Data::PlayerData>(ApplySerialized(parsed));
+}
