@@ -37,14 +37,22 @@ void ADSPlatformDataRegistry::Describe(engine::reflect::TypeBuilder<ADSPlatformD
 }
 
 void AdsRegistry::UpdateEnvironmentData(const ADSPlatformDataRegistry& donorDataRegistry) {
+    // The donor row of this registry's own platform gives every row its key.
+    const AdsPlatformData* own = nullptr;
     for (const AdsPlatformData& donor : donorDataRegistry.GetItems()) {
-        if (donor.Platform != Platform) continue;
-        AndroidKey = donor.AndroidSDKKey;
-        IOSKey = donor.IOSSDKKey;
-        break;
+        if (donor.Platform == Platform) {
+            own = &donor;
+            break;
+        }
     }
-    for (const Data::AdsInfo& row : RegistryItems)
-        Utils::Log().Ads(row.Id).Custom("with " + donorDataRegistry.Environment() + " was initialized").PrintLog();
+    for (Data::AdsInfo& row : RegistryItems) {
+        if (own) row.SDKKey = own->AndroidSDKKey;
+        Utils::Log().Ads(row.Id).Custom(row.Id + " with " + donorDataRegistry.Environment() + " was initialized ").PrintLog();
+    }
+    if (own) {
+        AndroidKey = own->AndroidSDKKey;
+        IOSKey = own->IOSSDKKey;
+    }
     _environment = donorDataRegistry.Environment();
     EnvironmentRegistryName = _environment;
 }

@@ -55,7 +55,7 @@ const PlatformInfo* AnalyticsRegistry::RowOf(AnalyticsPlatform platform) const {
 std::string AnalyticsRegistry::SDKKey(AnalyticsPlatform platform) const {
     const PlatformInfo* row = RowOf(platform);
     if (row && !row->SDKKey.empty()) return row->SDKKey;
-    Utils::Log().Analytics().Custom("SDK key for " + ToString(platform) + " wasn't found!").PrintError(true);
+    Utils::Log().Analytics().Custom("SDK key for " + ToString(platform) + " wasn't found!").PrintError(false);
     return _aDummySDKKey;
 }
 
@@ -73,8 +73,8 @@ void AnalyticsRegistry::UpdateEnvironmentData(const AnalyticsPlatformDataRegistr
                 break;
             }
         }
-        // The platform only: keys stay out of the log.
-        Utils::Log().Analytics().Custom(ToString(row.Id) + " was initialized").PrintLog();
+        // The environment in place of the key: keys stay out of the log.
+        Utils::Log().Analytics().Custom(ToString(row.Id) + " with " + donorDataRegistry.Environment() + " was initialized ").PrintLog();
     }
     _environment = donorDataRegistry.Environment();
     EnvironmentRegistryName = _environment;

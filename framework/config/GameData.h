@@ -28,10 +28,9 @@ enum class RewardTypes : int32_t {
     None = 8,
 };
 
-// The goal kinds that MultipliedGoalValue scales; the full list of names
-// belongs with GoalTypes.
-inline constexpr GoalTypes GoalTypeEarnCash = static_cast<GoalTypes>(2);
-inline constexpr GoalTypes GoalTypeHypePerSec = static_cast<GoalTypes>(22);
+// The goal kinds that MultipliedGoalValue scales.
+inline constexpr GoalTypes GoalTypeEarnCash = GoalTypes::EarnCash;
+inline constexpr GoalTypes GoalTypeHypePerSec = GoalTypes::HypePerSec;
 
 class AchievementSettings : public Config::IRegistryData {
 public:

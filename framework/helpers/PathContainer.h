@@ -24,3 +24,9 @@ public:
 };
 
 }  // namespace Utils
+
+// Holds nothing: kept as a type of its own for the code that names it.
+class PathConst {
+public:
+    PathConst() = default;
+};

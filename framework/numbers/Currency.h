@@ -46,6 +46,12 @@ public:
     double ToDouble() const;
     // Empty when the amount does not fit 32 bits.
     std::optional<int32_t> ToInteger() const;
+    // The exact amount as a big integer: ToBigInteger<Utils::BigInteger>()
+    // with "framework/numbers/BigInteger.h", which keeps the slow header out of here.
+    template <typename BigInteger>
+    BigInteger ToBigInteger() const {
+        return BigInteger(ToString());
+    }
 
     Currency Abs() const;
     Currency operator-() const;

@@ -8,8 +8,46 @@
 namespace Data {
 
 std::string ToString(GoalTypes goalType) {
-    if (goalType == GoalTypes::EarnedCashByLastSongIncome) return "EarnedCashByLastSongIncome";
-    return std::to_string(static_cast<int32_t>(goalType));
+    static constexpr const char* names[GoalTypesCount] = {
+        "Prestige",
+        "UpgradeBuildings",
+        "EarnCash",
+        "Managers",
+        "DailyRewards",
+        "BuildBuilding",
+        "Studios",
+        "UpgradeInstrumentsLevels",
+        "GetCommonManager",
+        "GetRareManager",
+        "GetLegendaryManager",
+        "UpgradeManagersLevels5",
+        "UpgradeManagersLevels15",
+        "UpgradeManagersLevels25",
+        "UpgradeManagersLevels40",
+        "ConcertFinish",
+        "TapOnConcert",
+        "TapOnStudio",
+        "Spin",
+        "Achievements",
+        "FreeLootBoxes",
+        "LootBoxes",
+        "HypePerSec",
+        "Generic",
+        "SongFinish",
+        "EarnedTalent",
+        "UseAbilities",
+        "AlbumFinish",
+        "UpgradeInstrumentLevelTimes",
+        "WinSpecificConcert",
+        "BuySpecificInstrument",
+        "BuySpecificInstrumentBonus",
+        "BuyAnyInstrumentBonusTimes",
+        "UpgradeAnyManagerTimes",
+        "EarnedCashByLastSongIncome",
+    };
+    const auto value = static_cast<int32_t>(goalType);
+    if (value >= 0 && value < GoalTypesCount) return names[value];
+    return std::to_string(value);
 }
 
 }  // namespace Data

@@ -15,6 +15,7 @@
 #include "framework/services/IAchievementsHandler.h"
 #include "framework/sceneflow/ILoadingScreen.h"
 #include "framework/sceneflow/LevelLoaderService.h"
+#include "framework/sceneflow/LoadingScreenView.h"
 #include "framework/sceneflow/PreloaderRule.h"
 #include "persistence/backend_client/NimbrelService.h"
 #include "persistence/network/AnonymousAuth.h"
@@ -23,10 +24,10 @@
 #include "persistence/network/DummyAuth.h"
 #include "persistence/network/DummyAuthSettings.h"
 #include "persistence/network/ForceGameUpdateService.h"
-#include "persistence/network/GoogleSocialService.h"
 #include "persistence/network/IRemoteProgressLoader.h"
 #include "persistence/network/NetworkPreloadSteps.h"
 #include "persistence/network/NimbrelNetworkDataService.h"
+#include "persistence/network/StandAloneSocialService.h"
 
 namespace Network {
 
@@ -68,18 +69,17 @@ void ProvideNetworkBindings(Bootstrap::BindingTable& table) {
         InjectionExtensions::InstallService<Services::GameStateService>(c);
     });
     table.Provide("PreloaderRule", [](Container& c) {
-        // The UI layer's template loader replaces the stand-in once "Prefabs/CanvasLoading" exists.
-        c.Bind<SceneFlow::ILoadingScreenLoader>().To<SceneFlow::StandInLoadingScreenLoader>().AsSingle();
+        c.Bind<SceneFlow::ILoadingScreenLoader>().To<SceneFlow::TemplateLoadingScreenLoader>().AsSingle();
         InjectionExtensions::InstallRule<GameRules::PreloaderRule>(c);
     });
     table.Provide("GoogleSocialService", [](Container& c) {
         c.Bind<engine::sdk::IPlatformGameServices>().To<engine::sdk::LocalPlatformGameServices>().AsSingle();
-        c.Bind<Auth::GoogleSocialService>()
+        // A desktop build signs in with the standalone provider; the platform
+        // game services still answer who, if anyone, is signed in.
+        c.Bind<Auth::StandAloneSocialService>()
             .WithInterfaces<Auth::ISocialGameService>()
             .FromFactory([](Container& container) {
-                return std::make_unique<Auth::GoogleSocialService>(
-                    container.Resolve<Auth::IAchievementsHandler>(),
-                    container.Resolve<engine::sdk::IPlatformGameServices>());
+                return std::make_unique<Auth::StandAloneSocialService>(container.Resolve<Auth::IAchievementsHandler>());
             })
             .AsSingle();
     });

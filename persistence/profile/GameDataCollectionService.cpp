@@ -8,6 +8,10 @@
 #include "framework/keepers/KeeperItem.h"
 #include "framework/keepers/Resource.h"
 #include "framework/keepers/ResourcesKeeper.h"
+#include "framework/effects/Effect.h"
+#include "persistence/profile/PlayerDataHandler.h"
+
+#include <utility>
 
 namespace {
 
@@ -75,4 +79,33 @@ Data::CountMap GameDataCollectionService::GetResourcesDictionary(const std::stri
 std::string GameDataCollectionService::GetGooglePlusID() {
     std::string id = SignedInUserId ? SignedInUserId() : std::string();
     return id.empty() ? "none" : id;
+}
+
+namespace {
+
+void AddPurchase(Data::IApPurchaseData purchase) {
+    Data::PlayerData& record = PlayerDataHandler::Instance().PlayerData();
+    purchase.BuyTime = PlayerDataHandler::NowText();
+    record.iApPurchaseAmount.push_back(purchase);
+    record.LastIApPurchase = purchase;
+    record.CurrencySpent += purchase.BundleCost;
+}
+
+}  // namespace
+
+void GameDataCollectionService::AddIApPurchase(const Effect& buyEffect, float price, const std::string& storeId) {
+    Data::IApPurchaseData purchase;
+    purchase.AdRevenue = buyEffect.TargetAmount;
+    purchase.OfferRevenue = 0;
+    purchase.ResourceType = buyEffect.TargetId;
+    purchase.BundleCost = price;
+    purchase.BundleID = storeId;
+    AddPurchase(std::move(purchase));
+}
+
+void GameDataCollectionService::AddOfferRevenue(const std::string& resourceType, float ammount) {
+    Data::IApPurchaseData purchase;
+    purchase.OfferRevenue = ammount;
+    purchase.ResourceType = resourceType;
+    AddPurchase(std::move(purchase));
 }

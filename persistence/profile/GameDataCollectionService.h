@@ -7,6 +7,7 @@
 #include "persistence/profile/ProfileServices.h"
 
 class IInventoryModifications;
+class Effect;
 
 // The statistics a save collects afresh: researched technologies and the
 // counts of owned buildings, facilities, raw and crafted resources, read from
@@ -33,6 +34,13 @@ public:
 
     Data::CountMap GetModificationsDictionary(const std::string& modifType);
     Data::CountMap GetResourcesDictionary(const std::string& modifType);
+
+    // A store purchase granted: recorded in the current profile as its newest
+    // purchase, its price added to what the player spent. The store passes its
+    // product's price and store id.
+    static void AddIApPurchase(const Effect& buyEffect, float price, const std::string& storeId);
+    // A reward from an offer: recorded the same way at no cost.
+    static void AddOfferRevenue(const std::string& resourceType, float ammount);
 
     // Set by the game-services wrapper; empty while nobody is signed in.
     std::function<std::string()> SignedInUserId;

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "framework/numbers/BigInteger.h"
 #include "framework/numbers/Currency.h"
 
 using Utils::Currency;
@@ -147,4 +148,12 @@ TEST(Currency, ComparesClampsAndConverts) {
 
     std::unordered_set<Currency> set{Currency(5), Currency("5"), Currency(5.0)};
     EXPECT_EQ(set.size(), 1u);
+}
+
+TEST(Currency, ToBigIntegerKeepsEveryDigitAndTheSign) {
+    const std::string digits = "-" + std::string(1, '7') + std::string(399, '3');
+    const Utils::BigInteger big = Currency(digits).ToBigInteger<Utils::BigInteger>();
+    EXPECT_EQ(big.str(), digits);
+    EXPECT_EQ(Utils::BigInteger(big * 2).str(), (Currency(digits) * Currency(2)).ToString());
+    EXPECT_EQ(Currency::Zero().ToBigInteger<Utils::BigInteger>(), 0);
 }

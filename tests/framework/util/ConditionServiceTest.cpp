@@ -108,9 +108,9 @@ TEST_F(ConditionServiceTest, AFailedSpawnIsLoggedAndAddsNothing) {
     auto lines = capture.Lines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].first, engine::LogLevel::Info);
-    EXPECT_EQ(lines[0].second, "[ERROR] [Condition] 3  no condition is bound for this goal type");
+    EXPECT_EQ(lines[0].second, "[ERROR] [Condition] Managers  no condition is bound for this goal type");
     EXPECT_EQ(lines[1].second, "[ERROR] [Condition] EarnedCashByLastSongIncome  no condition lookup is set up");
-    EXPECT_EQ(lines[2].second, "[ERROR] [Condition] 1  boom");
+    EXPECT_EQ(lines[2].second, "[ERROR] [Condition] UpgradeBuildings  boom");
 }
 
 TEST_F(ConditionServiceTest, CreatePassesTheGoalOnlyForTheKindThatSavesIt) {

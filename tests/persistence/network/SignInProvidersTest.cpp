@@ -8,7 +8,10 @@
 #include "framework/config/RegistryLoader.h"
 #include "framework/sceneflow/LoginChoice.h"
 #include "framework/services/IAchievementsHandler.h"
+#include "engine/sdk/IPlatformLocalPlayer.h"
 #include "persistence/network/AnonymousAuth.h"
+#include "persistence/network/AppleSocialService.h"
+#include "persistence/network/StandAloneSocialService.h"
 #include "persistence/network/DeviceAuth.h"
 #include "persistence/network/DummyAuth.h"
 #include "persistence/network/DummyAuthSettings.h"
@@ -141,6 +144,58 @@ TEST_F(SignInProvidersTest, AuthorizedFollowsTheChoiceOfflineAndThePlatformOnlin
     }
     Network::ServerApi::SetAnonymousState();
     EXPECT_EQ(engine::PlayerPrefs::GetString("is_login_choise"), "guestLogin");
+}
+
+
+TEST_F(SignInProvidersTest, StandAloneSignsInAtOnceAndStartsTheAchievementsOnce) {
+    FakeAchievements achievements;
+    Auth::StandAloneSocialService standalone(achievements);
+    EXPECT_EQ(standalone.AuthSystem(), Auth::AuthSystem::standalone);
+    standalone.Initialize();
+    standalone.Initialize();
+    EXPECT_EQ(achievements.Calls, 1) << "the container and the preloading both initialise";
+
+    LogLines log;
+    std::optional<bool> answer;
+    standalone.LogIn([&](bool ok) { answer = ok; });
+    EXPECT_EQ(answer, true) << "answered before LogIn returns";
+    EXPECT_FALSE(standalone.User().has_value());
+    standalone.LogOut();
+    EXPECT_TRUE(log.Contains("[StandAloneSocialService] -> Login() -> Success!"));
+    EXPECT_TRUE(log.Contains("[StandAloneSocialService] -> Logout() -> Success!"));
+}
+
+TEST_F(SignInProvidersTest, AppleSignsInThroughItsGameCentreAndLogsNoPlayerId) {
+    struct Case {
+        const char* name;
+        bool playerAvailable;
+        bool alreadySignedIn;
+        bool expected;
+        int achievementStarts;
+    };
+    for (const Case& c : {Case{"no player", false, false, false, 0}, Case{"signs in", true, false, true, 1},
+                          Case{"already signed in", true, true, true, 0}}) {
+        SCOPED_TRACE(c.name);
+        engine::sdk::LocalPlatformLocalPlayer centre;
+        if (c.playerAvailable) centre.SetAvailablePlayer(engine::sdk::LocalPlatformLocalPlayer::Player{"G:1234567", "Ada"});
+        if (c.alreadySignedIn) {
+            centre.Authenticate({});
+            Frame();
+        }
+        FakeAchievements achievements;
+        Auth::AppleSocialService apple(achievements, bus, centre);
+        LogLines log;
+        std::optional<bool> answer;
+        apple.LogIn([&](bool ok) { answer = ok; });
+        Frame();
+        EXPECT_EQ(answer, c.expected);
+        EXPECT_EQ(achievements.Calls, c.achievementStarts);
+        EXPECT_FALSE(log.Contains("G:1234567"));
+        if (c.achievementStarts) EXPECT_TRUE(log.Contains("Login() -> Success"));
+        if (!c.expected) EXPECT_TRUE(log.Contains("Login() -> Error = "));
+        apple.LogOut();
+        EXPECT_TRUE(log.Contains("LogOut() -> Not implemented for platform apple"));
+    }
 }
 
 }  // namespace

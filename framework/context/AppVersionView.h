@@ -1,0 +1,9 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+// Shows the game's version on the text element it sits on.
+class AppVersionView final : public engine::Component {
+protected:
+    void Awake() override;
+};
