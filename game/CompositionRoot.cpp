@@ -37,6 +37,7 @@
 #include "framework/session/IServerSync.h"
 #include "framework/session/SessionStandIns.h"
 #include "framework/time/Timer.h"
+#include "game/EconomyBindings.h"
 #include "game/GameWiring.h"
 #include "game/HeirloomBindings.h"
 #include "game/SessionAdapters.h"
@@ -105,7 +106,6 @@ void CompositionRoot::BindSessionServices(Container& c) {
     c.Bind<engine::sdk::LocalDeepLinks>().WithInterfaces<engine::sdk::IDeepLinks>().AsSingle();
     c.Bind<engine::sdk::ISocialNetworkLogin>().To<engine::sdk::LocalSocialNetworkLogin>().AsSingle();
 
-    c.Bind<Session::IAges>().To<Session::StandInAges>().AsSingle();
     c.Bind<Session::IPopupsController>().To<Session::StandInPopupsController>().AsSingle();
     c.Bind<Session::StandInWindowHost>().WithInterfaces<Session::IWindowHost>().AsSingle();
     c.Bind<Session::INavigationPanel>()
@@ -152,6 +152,8 @@ void CompositionRoot::Compose(Bootstrap::GameBootstrap& bootstrap, const std::fi
     // The pre-game scene's presenter and the intro, which lead to the game scene.
     SceneFlow::AddSceneFlowObjects(bootstrap);
     table.Add({"MainInstaller", std::string(Bootstrap::Steps::NeighbourServices), "App", BindSessionServices});
+    KeepEconomyKeepersLinked();
+    table.Add({"MainInstaller", std::string(Bootstrap::Steps::NeighbourServices), "Economy", BindEconomyServices});
     bootstrap.AddToScene(GameSceneName(configFolder), BuildGameScene);
 }
 

@@ -3,10 +3,13 @@
 // Process-wide state a whole-game test leaves behind: scenes, singletons,
 // keepers, frame hooks and posted work. Reset before and after each test.
 
+#include "economy/ages/Age.h"
 #include "economy/inventory/InventoryBridge.h"
 #include "economy/inventory/InventoryKeeper.h"
 #include "economy/modifications/ModificationsKeeper.h"
 #include "economy/production/AutoFunctionsBehaviour.h"
+#include "economy/quests/QuestsKeeper.h"
+#include "economy/rewards/RewardsKeeper.h"
 #include "engine/core/Application.h"
 #include "engine/core/FrameEvents.h"
 #include "engine/core/SceneManager.h"
@@ -40,6 +43,10 @@ inline void ResetGameState() {
     ModificationsKeeper::ResetInstance();
     InventoryBridge::ResetInstance();
     InventoryKeeper::ResetInstance();
+    // The economy's tables and singletons.
+    Age::ResetInstance();
+    RewardsKeeper::ResetInstance();
+    QuestsKeeper::ResetInstance();
     PlayerDataHandler::ResetInstance();
     Network::ServerApi::ResetForTests();
     Utils::AuthHelper::ResetForTests();

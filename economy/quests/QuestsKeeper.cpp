@@ -1,0 +1,6 @@
+#include "economy/quests/QuestsKeeper.h"
+
+QuestsKeeper::QuestsKeeper(Token) {}
+QuestsKeeper::~QuestsKeeper() = default;
+
+REGISTER_KEEPER(QuestsKeeper);
