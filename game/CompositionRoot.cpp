@@ -6,6 +6,8 @@
 #include "economy/inventory/InventoryKeeper.h"
 #include "economy/modifications/ModificationsKeeper.h"
 #include "economy/production/AutoFunctionsBehaviour.h"
+#include "economy/trade/TradeKeepers.h"
+#include "economy/trade/Trader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
@@ -61,7 +63,7 @@ void KeepKeepersLinked() {
     [[maybe_unused]] static const auto keepers =
         std::make_tuple(&ResourcesKeeper::Instance, &GameResourcesKeeper::Instance, &EffectsKeeper::Instance,
                         &RulesKeeper::Instance, &LocalizationKeeper::Instance, &ModificationsKeeper::Instance,
-                        &InventoryKeeper::Instance);
+                        &InventoryKeeper::Instance, &ShipKeeper::Instance, &TradeKeeper::Instance);
 }
 
 void BindDataManager(Container& c) {
@@ -125,6 +127,7 @@ void CompositionRoot::BuildGameScene(engine::Scene& scene) {
     scene.CreateGameObject("Timer").AddComponent<Timer>();
     scene.CreateGameObject("AutoFunctionsBehaviour").AddComponent<AutoFunctionsBehaviour>();
     scene.CreateGameObject("App").AddComponent<App>();
+    scene.CreateGameObject("Trader").AddComponent<Trader>();
 }
 
 std::string CompositionRoot::GameSceneName(const std::filesystem::path& configFolder) {

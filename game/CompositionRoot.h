@@ -30,7 +30,7 @@ public:
     // stand-ins for the interface and screens until they do.
     static void BindSessionServices(engine::di::Container& container);
 
-    // App, Timer and AutoFunctionsBehaviour, each on its own object.
+    // App, Timer, AutoFunctionsBehaviour and Trader, each on its own object.
     static void BuildGameScene(engine::Scene& scene);
 
     // The scene the level registry gives the "Main" level.

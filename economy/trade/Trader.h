@@ -7,17 +7,15 @@
 
 #include "economy/analytics/ProgressEventSender.h"
 #include "engine/rx/ReactiveCommand.h"
+#include "framework/session/IPopupsController.h"
+#include "framework/session/ISessionEvents.h"
+#include "framework/session/IWindowHost.h"
 #include "framework/singletons/TesselSingleton.h"
 #include "framework/time/TimerEvent.h"
 
 namespace engine::di {
 class SignalBus;
 }
-namespace Session {
-class IPopupsController;
-class IWindowHost;
-class ISessionEvents;
-}  // namespace Session
 class Timer;
 
 struct TradeShipUpdateData {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "economy/modifications/Modification.h"
 #include "economy/modifications/ModificationsKeeper.h"
 #include "economy/modifications/Technologies.h"
+#include "economy/trade/TradeKeepers.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
@@ -28,6 +30,8 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PlayerPrefsStore.h"
 #include "framework/config/Constants.h"
+#include "framework/config/HeirloomEffectSettingsRegistry.h"
+#include "framework/config/RegistryLoader.h"
 #include "framework/effects/Effect.h"
 #include "framework/effects/EffectsKeeper.h"
 #include "framework/formula/IInventoryCounts.h"
@@ -613,6 +617,115 @@ TEST_F(GameData, PricesGrowWithTheCountOwnedAndFirstBuildingComesWithinAMinute) 
             for (const auto& [resource, cost] : low) EXPECT_GT(high[resource], cost) << row->Id << " in " << resource;
         }
     }
+}
+
+// ---------------------------------------------------------------- ships, trade and heirlooms
+
+TEST_F(GameData, ShipsAndTradeRoutesNameRowsThatExist) {
+    std::set<std::string> resources;
+    for (const auto& resource : RowsOf<ResourcesKeeper>()) resources.insert(resource->Id);
+    const auto ships = RowsOf<ShipKeeper>();
+    ASSERT_FALSE(ships.empty());
+    for (const auto& ship : ships) {
+        EXPECT_TRUE(resources.contains(ship->Id)) << "ship " << ship->Id << " is not countable";
+        EXPECT_TRUE(Has<ModificationsKeeper>(ship->Id.substr(1))) << ship->Id << " cannot be bought";
+        EXPECT_GT(ship->SuppliesCost, 0) << ship->Id;
+        EXPECT_GT(ship->Cargo, 0) << ship->Id;
+        EXPECT_GT(ship->Crew, 0) << ship->Id;
+        float bonus = -1;
+        EXPECT_EQ(std::sscanf(ship->KnowledgeBonus.c_str(), "%f", &bonus), 1) << ship->Id;
+        EXPECT_GE(bonus, 0) << ship->Id;
+    }
+    std::set<std::pair<std::string, std::string>> pairs;
+    int shipRoutes = 0;
+    int trainRoutes = 0;
+    for (const auto& ratio : RowsOf<TradeKeeper>()) {
+        EXPECT_TRUE(resources.contains(ratio->SellId)) << ratio->Id << ": " << ratio->SellId;
+        EXPECT_TRUE(resources.contains(ratio->BuyId)) << ratio->Id << ": " << ratio->BuyId;
+        EXPECT_GT(ratio->Coeficient, 0) << ratio->SellId << " for " << ratio->BuyId;
+        // A repeated pair would silently take the later row's ratio.
+        EXPECT_TRUE(pairs.insert({ratio->SellId, ratio->BuyId}).second) << ratio->SellId << " for " << ratio->BuyId;
+        shipRoutes += ratio->Id == "ship";
+        if (ratio->Id == "train") {
+            ++trainRoutes;
+            EXPECT_EQ(ratio->SellId, "coin") << "a train price sells coins";
+            EXPECT_EQ(TradeKeeper::Instance().GetTrainTradeRatio(ratio->BuyId), ratio->Coeficient);
+        }
+    }
+    EXPECT_GT(shipRoutes, 0);
+    EXPECT_GT(trainRoutes, 0);
+    for (const char* id : {"!sailor", "!caravel", "caravel_travel_time_coef", "careeing_travel_time_reduction",
+                           "cargocapacity", "cultural_trade_chance", "coal_per_train", "coin_per_train", "trains",
+                           "!cargotrain", "!completeTrade", "supplies", "knowledge", "coal", "coin", "!Careening",
+                           "!CulturalTrade"})
+        EXPECT_TRUE(resources.contains(id)) << id;
+    // A caravel halves the trip through its coefficient: 300 / (1 x 0.5 + 1) = 200 s.
+    EXPECT_FLOAT_EQ(ResourcesKeeper::Instance().GetById("caravel_travel_time_coef")->CountAtStart, 0.5f);
+    // The transport window's train button starts the trains on wood.
+    EXPECT_GT(TradeKeeper::Instance().GetTrainTradeRatio("wood"), 0);
+}
+
+TEST_F(GameData, HeirloomPartsSlotsAndBonusesFitTogether) {
+    Config::RegistryLoader loader(fs::path(BRAMBLEHOLT_SOURCE_DIR) / "assets" / "config");
+    std::unique_ptr<Config::HeirloomEffectSettingsRegistry> parts = loader.Load<Config::HeirloomEffectSettingsRegistry>();
+    ASSERT_TRUE(parts);
+    const std::map<std::string, int> bonusKinds = {{"HeirloomResourceEffect", 0}, {"HeirloomStorageEffect", 0},
+                                                   {"HeirloomMilitaryEffect", 0}};
+    float lowest = 3;
+    float highest = 3;
+    std::set<std::string> ids;
+    for (Data::HeirloomType type : {Data::HeirloomType::Prefix, Data::HeirloomType::Name, Data::HeirloomType::Suffix,
+                                    Data::HeirloomType::Honorific}) {
+        const auto rows = parts->GetByType(type);
+        ASSERT_FALSE(rows.empty()) << "the builder needs a part of every type";
+        float low = 1e9f;
+        float high = 0;
+        for (const auto& row : rows) {
+            EXPECT_TRUE(ids.insert(row.Id).second) << row.Id << " twice";
+            EXPECT_GT(row.Probability, 0) << row.Id;
+            EXPECT_GT(row.Value, 0) << row.Id;
+            EXPECT_GT(row.Power, 0) << row.Id;
+            low = std::min(low, row.Power);
+            high = std::max(high, row.Power);
+            EXPECT_EQ(row.ColorHEX.size(), 7u) << row.Id;
+            if (type == Data::HeirloomType::Name) {
+                auto bonus = ModificationsKeeper::Instance().GetById(row.BonudID);
+                ASSERT_TRUE(bonus) << row.Id << " -> " << row.BonudID;
+                EXPECT_TRUE(bonusKinds.contains(bonus->ModificationType)) << bonus->ModificationType;
+                EXPECT_TRUE(fs::exists(fs::path(BRAMBLEHOLT_SOURCE_DIR) / "assets/Resources/HeirloomResources/Icons" /
+                                       (row.Name + ".png")))
+                    << row.Name;
+            } else {
+                EXPECT_TRUE(row.BonudID.empty()) << row.Id << ": only the name part grants the bonus";
+            }
+            if (type == Data::HeirloomType::Prefix) {
+                EXPECT_TRUE(fs::exists(fs::path(BRAMBLEHOLT_SOURCE_DIR) / "assets/Resources/HeirloomResources/Prefix" /
+                                       (row.Name + ".png")))
+                    << row.Name;
+            }
+        }
+        lowest *= low;
+        highest *= high;
+    }
+    // Power 3 x the parts' product: a bonus of some per cent, storage kept below doubling.
+    EXPECT_GT(lowest, 0.05f);
+    EXPECT_LT(highest, 1.0f);
+    for (const auto& bonus : {"HeirloomResourceEffect", "HeirloomStorageEffect", "HeirloomMilitaryEffect"})
+        EXPECT_TRUE(Has<EffectsKeeper>(ModificationsKeeper::Instance().GetById(bonus)->ActivationEffectId)) << bonus;
+
+    const auto slots = ModificationsKeeper::Instance().GetByModificationType("HeirloomSlot");
+    ASSERT_GE(slots.size(), 2u);
+    for (const auto& slot : slots) {
+        auto owned = ResourcesKeeper::Instance().GetById("!" + slot->Id);
+        ASSERT_TRUE(owned) << slot->Id;
+        EXPECT_EQ(owned->Tag, "HeirloomSlot");
+        EXPECT_TRUE(Has<EffectsKeeper>(slot->ActivationEffectId)) << slot->Id;
+    }
+    EXPECT_FLOAT_EQ(ResourcesKeeper::Instance().GetById("!heirloomslot1")->CountAtStart, 1);
+    auto golden = ModificationsKeeper::Instance().GetById("heirloom_gold_1");
+    ASSERT_TRUE(golden);
+    EXPECT_EQ(golden->ModificationType, "Heirloom");
+    EXPECT_TRUE(Has<ResourcesKeeper>("shard"));
 }
 
 }  // namespace
