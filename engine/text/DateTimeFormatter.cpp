@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <limits>
 #include <string>
 
 #include "engine/text/FormatWarnings.h"
@@ -258,8 +259,9 @@ struct Cursor {
 
     bool AtEnd() const { return Pos >= Text.size(); }
     char Peek() const { return AtEnd() ? '\0' : Text[Pos]; }
+    // Never at the end: Peek's NUL there is no character of the text.
     bool Accept(char c) {
-        if (Peek() != c) return false;
+        if (AtEnd() || Text[Pos] != c) return false;
         ++Pos;
         return true;
     }
@@ -630,9 +632,13 @@ std::optional<TimeSpan> ParseTimeSpan(std::string_view text) {
         }
         if (!c.AtEnd() || hours > 23 || minutes > 59 || seconds > 59) return std::nullopt;
     }
-    int64_t ticks = days * TimeSpan::TicksPerDay + hours * TimeSpan::TicksPerHour +
-                    minutes * TimeSpan::TicksPerMinute + seconds * TimeSpan::TicksPerSecond + fraction;
-    return TimeSpan(negative ? -ticks : ticks);
+    // The largest day count plus hours passes the 64-bit range: out of range, not a wrapped value.
+    const __int128 ticks = static_cast<__int128>(days) * TimeSpan::TicksPerDay +
+                           static_cast<__int128>(hours) * TimeSpan::TicksPerHour +
+                           minutes * TimeSpan::TicksPerMinute + seconds * TimeSpan::TicksPerSecond + fraction;
+    const __int128 limit = static_cast<__int128>(std::numeric_limits<int64_t>::max()) + (negative ? 1 : 0);
+    if (ticks > limit) return std::nullopt;
+    return TimeSpan(static_cast<int64_t>(negative ? -ticks : ticks));
 }
 
 }  // namespace engine::text

@@ -136,6 +136,9 @@ TEST(TextDateTime, ExactParse) {
     EXPECT_FALSE(ParseDateTimeExact("01/05/2023 07:08:09 ", "MM/dd/yyyy HH:mm:ss"));
     EXPECT_FALSE(ParseDateTimeExact("01/05/2023", "Q"));
     EXPECT_FALSE(ParseDateTimeExact("01/05/2023", ""));
+    // A format that runs on past the end of the text: nothing, not an exception.
+    EXPECT_FALSE(ParseDateTimeExact("12", std::string_view("HH\0'x'", 6)));
+    EXPECT_FALSE(ParseDateTimeExact("12", std::string_view("HH\0\0", 4)));
 }
 
 TEST(TextTimeSpan, StandardAndCustomForms) {
@@ -181,7 +184,11 @@ TEST(TextTimeSpan, Parse) {
     EXPECT_EQ(ParseTimeSpan("1:05"), span(0, 1, 5, 0));
     const TimeSpan roundTrip = span(3, 4, 5, 6, 7);
     EXPECT_EQ(ParseTimeSpan(ToString(roundTrip)), roundTrip);
-    for (const char* bad : {"", "abc", "24:00:00", "1:60", "1:2:3:4", "1:00:00.12345678", "-", "1.", "99999999"}) {
+    // The range ends where the 64-bit tick count does, on both sides.
+    EXPECT_EQ(ParseTimeSpan("10675199.02:48:05.4775807"), TimeSpan(std::numeric_limits<int64_t>::max()));
+    EXPECT_EQ(ParseTimeSpan("-10675199.02:48:05.4775808"), TimeSpan(std::numeric_limits<int64_t>::min()));
+    for (const char* bad : {"", "abc", "24:00:00", "1:60", "1:2:3:4", "1:00:00.12345678", "-", "1.", "99999999",
+                            "10675199.20:00", "10675199.02:48:05.4775808", "-10675199.02:48:05.4775809"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(ParseTimeSpan(bad));
     }
