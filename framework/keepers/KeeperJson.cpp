@@ -87,8 +87,13 @@ bool KeeperJson::Read(std::string_view text, const RowFactory& newRow, const IdS
             return false;
         }
         std::vector<std::shared_ptr<KeeperItem>> rows;
+        // An id without its own list is a damaged text, not an empty id.
         auto list = holder.find("Items");
-        if (list != holder.end()) {
+        if (list == holder.end()) {
+            error = where + ": its \"Items\" member is missing";
+            return false;
+        }
+        {
             if (!list->is_array()) {
                 error = where + ".Items: not an array";
                 return false;

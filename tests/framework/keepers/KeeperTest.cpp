@@ -298,6 +298,7 @@ TEST_F(KeeperJsonForm, AFailedLoadLeavesTheTableAsItWas) {
         {R"({"Items":{"a":{"Items":[{"Id":"a"}]},"b":{"Items":[null]}}})", "Items.b.Items[0]: a null row"},
         {R"({"Items":{"a":{"Items":[{"Id":"a"}]},"b":{"Items":[{"Id":"b","Count":"many"}]}}})", "Items.b.Items[0].Count"},
         {R"({"Items":{"a":{"Items":[{"Id":"a"}]},"b":null}})", "Items.b: not an object"},
+        {R"({"Items":{"a":{"Items":[{"Id":"a"}]},"b":{}}})", "Items.b: its \"Items\" member is missing"},
         {R"({"Items":{"a":{"Items":[{"Id":"a"}]},"b":{"Items":[{"Id":"b","Name":"refuse"}]}}})", "row refused"},
     };
     for (const Case& c : cases) {
