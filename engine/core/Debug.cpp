@@ -17,8 +17,9 @@ struct Registry {
 };
 
 Registry& registry() {
-    static Registry r;
-    return r;
+    // Never destroyed: destructors that run at exit may still log.
+    static Registry* r = new Registry();
+    return *r;
 }
 
 thread_local bool insideListener = false;

@@ -24,8 +24,9 @@ struct State {
 };
 
 State& state() {
-    static State s;
-    return s;
+    // Never destroyed, for subscriptions disposed by destructors at exit.
+    static State* s = new State();
+    return *s;
 }
 
 }  // namespace

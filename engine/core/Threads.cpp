@@ -17,8 +17,9 @@ struct MainQueue {
 };
 
 MainQueue& mainQueue() {
-    static MainQueue q;
-    return q;
+    // Never destroyed: a worker or destructor may post while the process exits.
+    static MainQueue* q = new MainQueue();
+    return *q;
 }
 
 }  // namespace

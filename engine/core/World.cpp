@@ -10,8 +10,11 @@
 namespace engine::detail {
 
 World& World::Get() {
-    static World world;
-    return world;
+    // Never destroyed: objects still alive at exit (those of scenes kept across
+    // loads, held by other statics) reach it from their destructors, whatever
+    // order the statics end in.
+    static World* world = new World();
+    return *world;
 }
 
 void World::ListForStart(Component& component) {
