@@ -47,7 +47,7 @@ void InventoryKeeper::SaveFromFile(const std::string& json) {
 }
 
 bool InventoryKeeper::LoadInventoryFromJson(const std::string& json) {
-    engine::Debug::Log("LOAD INVENTORY FROM JSON: json=" + json);
+    engine::Debug::Log("LOAD INVENTORY FROM JSON: " + KeeperJson::LogTag(json));
     const bool loaded = Keeper::LoadInventoryFromJson(json);
     RebuildCollectedModificators();
     return loaded;

@@ -211,8 +211,7 @@ public:
     virtual void SelfLoad(bool /*load*/) {
         std::string text = engine::PlayerPrefs::GetString(ConfigProgressPath(), "");
         if (KeeperClassName() == "InventoryKeeper") {
-            engine::Debug::Log("InventoryKeeper.SelfLoad.EXIST INVENTORY: Length=" + std::to_string(text.size()) +
-                               ", json=" + text);
+            engine::Debug::Log("InventoryKeeper.SelfLoad.EXIST INVENTORY: " + KeeperJson::LogTag(text));
         } else {
             LoadInventoryFromJson(text);
         }

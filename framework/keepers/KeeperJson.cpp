@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/crypto/Hash.h"
 #include "engine/json/JsonValue.h"
 
 namespace json = engine::json;
@@ -128,4 +129,8 @@ bool KeeperJson::Read(std::string_view text, const RowFactory& newRow, const IdS
     }
     for (auto& [id, rows] : read) addId(std::move(id), std::move(rows));
     return true;
+}
+
+std::string KeeperJson::LogTag(std::string_view text) {
+    return "length=" + std::to_string(text.size()) + ", sha256=" + engine::Hash::Short(text);
 }

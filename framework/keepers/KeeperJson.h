@@ -41,4 +41,8 @@ public:
     // whole text has been read; on failure nothing is handed over and error
     // says where and why.
     static bool Read(std::string_view text, const RowFactory& newRow, const IdSink& addId, std::string& error);
+
+    // What a log line may say about a saved table: its length and a short
+    // hash, never the text (the save itself is encrypted; logs are not).
+    static std::string LogTag(std::string_view text);
 };

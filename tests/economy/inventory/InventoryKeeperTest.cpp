@@ -5,13 +5,17 @@
 #include <vector>
 
 #include "InventoryTestSupport.h"
+#include "engine/crypto/Hash.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PlayerPrefsStore.h"
 
 using namespace inventory_test;
+using ::testing::Contains;
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 namespace {
 
@@ -311,6 +315,10 @@ TEST_F(InventoryKeeperTest, SelfLoadCarriesTheLongestOlderCopyOverWithoutLoading
     engine::PlayerPrefs::SetString("old-inventory-1", "{}");
     engine::PlayerPrefs::SetString("old-inventory-3", table);
     Keeper().LegacyProgressKey = "old-inventory-";
+    // Save data never reaches the log in plain text: a length and a short hash do.
+    std::vector<std::string> lines;
+    const int listener = engine::Debug::AddListener(
+        [&](engine::LogLevel, const std::string& line) { lines.push_back(line); });
     Keeper().SelfLoad(true);
     EXPECT_EQ(engine::PlayerPrefs::GetString(Keeper().ConfigProgressPath()), table);
     EXPECT_EQ(Keeper().KeeprsLoadedProgress(), table);
@@ -318,6 +326,11 @@ TEST_F(InventoryKeeperTest, SelfLoadCarriesTheLongestOlderCopyOverWithoutLoading
 
     Keeper().SaveFromFile(table);
     EXPECT_FLOAT_EQ(CountOf("gold"), 5);
+    engine::Debug::RemoveListener(listener);
+    const std::string tag = "length=" + std::to_string(table.size()) + ", sha256=" + engine::Hash::Short(table);
+    EXPECT_THAT(lines, Contains(HasSubstr("EXIST INVENTORY: " + tag)));
+    EXPECT_THAT(lines, Contains(HasSubstr("LOAD INVENTORY FROM JSON: " + tag)));
+    EXPECT_THAT(lines, Each(Not(HasSubstr("\"Count\""))));
     engine::PlayerPrefs::SetStore(nullptr);
 }
 
