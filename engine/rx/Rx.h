@@ -3,13 +3,16 @@
 // Stream sources: frame-driven timers, worker jobs, constants. Include this to
 // get the whole reactive layer.
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
+#include <future>
 #include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/FrameEvents.h"
 #include "engine/core/Threads.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/ReactiveCommand.h"
@@ -124,6 +127,34 @@ auto Start(F func, WorkerPool& pool = WorkerPool::Shared()) {
         MainThread::Post([state, value = std::move(value), failure = std::move(failure)] {
             state->Finish(value, failure);
         });
+    });
+    return Observable<R>([state](Observer<R> observer) { return state->Add(std::move(observer)); });
+}
+
+// The value of a future that another thread completes (an HTTP transport's
+// own workers), delivered on the main thread: the future is looked at once a
+// frame and never waited for, so no thread is held while the work runs. A
+// future that ends in an exception ends the stream with OnError. Call and
+// subscribe on the main thread.
+template <typename R>
+Observable<R> FromFuture(std::future<R> future) {
+    auto state = std::make_shared<detail::StartState<R>>();
+    auto pending = std::make_shared<std::future<R>>(std::move(future));
+    auto id = std::make_shared<FrameEvents::Id>(0);
+    *id = FrameEvents::Add(FramePhase::Update, [state, pending, id] {
+        if (pending->valid() && pending->wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        FrameEvents::Remove(*id);
+        std::optional<R> value;
+        std::optional<StreamError> failure;
+        try {
+            if (!pending->valid()) throw std::future_error(std::future_errc::no_state);
+            value.emplace(pending->get());
+        } catch (const std::exception& e) {
+            failure = StreamError{e.what()};
+        } catch (...) {
+            failure = StreamError{"the future failed with an unknown exception"};
+        }
+        state->Finish(std::move(value), std::move(failure));
     });
     return Observable<R>([state](Observer<R> observer) { return state->Add(std::move(observer)); });
 }

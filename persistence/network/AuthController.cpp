@@ -77,19 +77,19 @@ void AuthController::StartAuthorisation() {
         _signalBus->Fire(GameSignals::GameInitialized{});
         return;
     }
-    // The request starts here on the client's own workers; a pool worker only waits for it.
-    std::function<Nimbrel::NimbrelResponse<>()> job;
+    // The request runs on the client's own workers and its answer is picked up
+    // on the main thread; only a stand-in call (a blocking function) takes a worker.
+    engine::Observable<Nimbrel::NimbrelResponse<>> answer;
     if (discoveryCall) {
-        job = [call = discoveryCall, url] { return call(url); };
+        auto job = [call = discoveryCall, url] { return call(url); };
+        answer = workerPool ? engine::rx::Start(std::move(job), *workerPool) : engine::rx::Start(std::move(job));
     } else {
-        std::shared_ptr<std::future<Nimbrel::NimbrelResponse<>>> pending;
         try {
-            pending = std::make_shared<std::future<Nimbrel::NimbrelResponse<>>>(_nimbrelService->InitServices(url));
+            answer = engine::rx::FromFuture(_nimbrelService->InitServices(url));
         } catch (const std::exception& error) {
             OnDiscoveryFailed(error.what(), true);
             return;
         }
-        job = [pending] { return pending->get(); };
     }
     auto onResult = [this](const Nimbrel::NimbrelResponse<>& result) {
         _authorisationStream.Dispose();
@@ -105,9 +105,7 @@ void AuthController::StartAuthorisation() {
         _authorisationStream.Dispose();
         OnDiscoveryFailed(error.Message, true);
     };
-    _authorisationStream = (workerPool ? engine::rx::Start(std::move(job), *workerPool)
-                                       : engine::rx::Start(std::move(job)))
-                               .Subscribe(onResult, onError);
+    _authorisationStream = answer.Subscribe(onResult, onError);
 }
 
 void AuthController::OnDiscoveryFailed(const std::string& reason, bool thrown) {

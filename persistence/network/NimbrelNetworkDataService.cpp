@@ -34,12 +34,11 @@ R FailedWith(const std::string& message) {
     return response;
 }
 
-// The request starts now on the client's own workers; a pool worker waits
-// for it, so nothing touches the client off the calling thread.
+// The request runs on the client's own workers; its answer is picked up on
+// the main thread, so no shared worker waits on the network.
 template <typename R>
-auto Waiting(std::future<R> call) {
-    auto pending = std::make_shared<std::future<R>>(std::move(call));
-    return [pending] { return pending->get(); };
+engine::Observable<R> Answer(std::future<R> call) {
+    return engine::rx::FromFuture(std::move(call));
 }
 
 }  // namespace
@@ -63,10 +62,6 @@ void NimbrelNetworkDataService::Dispose() {
     calls.Clear();
 }
 
-engine::WorkerPool& NimbrelNetworkDataService::Pool() const {
-    return workerPool ? *workerPool : engine::WorkerPool::Shared();
-}
-
 void NimbrelNetworkDataService::Keep(engine::Subscription subscription) {
     if (!subscription.IsDisposed()) calls.Add(std::move(subscription));
 }
@@ -86,7 +81,7 @@ void NimbrelNetworkDataService::SendDeviceLogin(Nimbrel::Accounts::DeviceLoginMo
         if (callback) callback(false);
         return;
     }
-    Login(Waiting(_nimbrelService->AccountService().DeviceLoginAsync(std::move(requestData))), std::move(callback));
+    Login(Answer(_nimbrelService->AccountService().DeviceLoginAsync(std::move(requestData))), std::move(callback));
 }
 
 void NimbrelNetworkDataService::SendOAuthLogin(Nimbrel::Accounts::OAuthLoginModel requestData,
@@ -96,16 +91,16 @@ void NimbrelNetworkDataService::SendOAuthLogin(Nimbrel::Accounts::OAuthLoginMode
         return;
     }
     LogInfo("SendSocialLogin() " + requestData.AuthSystem);
-    Login(Waiting(_nimbrelService->AccountService().OAuthLoginAsync(std::move(requestData))), std::move(callback));
+    Login(Answer(_nimbrelService->AccountService().OAuthLoginAsync(std::move(requestData))), std::move(callback));
 }
 
-void NimbrelNetworkDataService::Login(std::function<Nimbrel::NimbrelResponse<UserContext>()> call,
+void NimbrelNetworkDataService::Login(engine::Observable<Nimbrel::NimbrelResponse<UserContext>> call,
                                       BoolCallback callback) {
     auto answer = std::make_shared<decltype(LoginCallback(nullptr))>(LoginCallback(std::move(callback)));
     auto deliver = [answer](const Nimbrel::NimbrelResponse<UserContext>& response) {
         (*answer)(response.IsSuccessed, response.ResultText, response.Value.Role, response.Value.AppInfo);
     };
-    Keep(engine::rx::Start(std::move(call), Pool())
+    Keep(std::move(call)
              .Subscribe(deliver, [deliver](const engine::StreamError& error) {
                  deliver(FailedWith<Nimbrel::NimbrelResponse<UserContext>>(error.Message));
              }));
@@ -143,7 +138,7 @@ void NimbrelNetworkDataService::GetPlayerData(PlayerDataCallback callback) {
         else
             callback(nullptr, std::nullopt);
     };
-    Keep(engine::rx::Start(Waiting(_nimbrelService->GameService().Load()), Pool())
+    Keep(Answer(_nimbrelService->GameService().Load())
              .Subscribe(deliver, [deliver](const engine::StreamError& error) {
                  deliver(FailedWith<Nimbrel::NimbrelResponse<Nimbrel::Game::PlayerDataContext>>(error.Message));
              }));
@@ -161,15 +156,17 @@ void NimbrelNetworkDataService::SendPlayerData(const std::string& playerData, st
         LogInfo(fmt::format("SendPlayerData Complete: {}", response.IsSuccessed ? "True" : "False"));
         if (callback) callback(response.IsSuccessed);
     };
-    Keep(engine::rx::Start(Waiting(_nimbrelService->GameService().SaveRaw(
-                               static_cast<std::uint32_t>(::Data::PlayerData::ModelVersion), playerData)),
-                           Pool())
+    Keep(Answer(_nimbrelService->GameService().SaveRaw(static_cast<std::uint32_t>(::Data::PlayerData::ModelVersion),
+                                                         playerData))
              .Subscribe(deliver, [deliver](const engine::StreamError& error) {
                  deliver(FailedWith<Nimbrel::NimbrelResponse<>>(error.Message));
              }));
 }
 
-void NimbrelNetworkDataService::GetUtcTime(std::function<void(std::optional<std::int64_t>)> /*callback*/) {}
+// The game keeps to the device clock: the answer is "no server time", at once.
+void NimbrelNetworkDataService::GetUtcTime(std::function<void(std::optional<std::int64_t>)> callback) {
+    if (callback) callback(std::nullopt);
+}
 
 void NimbrelNetworkDataService::SendEvents(Data::SendEventsData requestData, BoolCallback callback) {
     if (!_isInternetReachable || !_initialized) {
@@ -182,8 +179,7 @@ void NimbrelNetworkDataService::SendEvents(Data::SendEventsData requestData, Boo
             LogInfo(fmt::format("SendEvents Failed, queue: {}, Message = [{}]", count, response.ResultText));
         if (callback) callback(response.IsSuccessed);
     };
-    Keep(engine::rx::Start(Waiting(_nimbrelService->EventsService().SendEvents(std::move(requestData.Events))),
-                           Pool())
+    Keep(Answer(_nimbrelService->EventsService().SendEvents(std::move(requestData.Events)))
              .Subscribe(deliver, [deliver](const engine::StreamError& error) {
                  deliver(FailedWith<Nimbrel::NimbrelResponse<>>(error.Message));
              }));

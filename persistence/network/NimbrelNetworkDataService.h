@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/rx/Observable.h"
 #include "engine/rx/Subscription.h"
 #include "persistence/backend_client/NimbrelResponse.h"
 #include "persistence/backend_client/UserContext.h"
@@ -66,15 +67,12 @@ public:
     // How a downloaded profile text becomes a record (the profile owner's
     // parser); without one the download answers the raw text only.
     void SetProfileReader(ProfileReader reader) { profileReader = std::move(reader); }
-    // Tests: where the blocking calls wait.
-    void SetWorkerPool(engine::WorkerPool* pool) { workerPool = pool; }
 
     bool IsInitialized() const { return _initialized; }
     bool IsInternetReachable() const { return _isInternetReachable; }
 
 private:
-    engine::WorkerPool& Pool() const;
-    void Login(std::function<TesselClientApi::Nimbrel::NimbrelResponse<TesselClientApi::Nimbrel::Accounts::UserContext>()>
+    void Login(engine::Observable<TesselClientApi::Nimbrel::NimbrelResponse<TesselClientApi::Nimbrel::Accounts::UserContext>>
                    call,
                BoolCallback callback);
     // Subscriptions of calls still waiting for their answer.
@@ -90,7 +88,6 @@ private:
     engine::Subscription connectivity;
     engine::CompositeDisposable calls;
     ProfileReader profileReader;
-    engine::WorkerPool* workerPool = nullptr;
 };
 
 }  // namespace Network

@@ -95,7 +95,6 @@ protected:
         client = std::make_unique<TesselClientApi::Nimbrel::NimbrelService>(settings);
 
         connection.Construct(bus, networkSettings, reachability);
-        network.SetWorkerPool(&pool);
         network.Construct(bus, *client, connection, {});
     }
 

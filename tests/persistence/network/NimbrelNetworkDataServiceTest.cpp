@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -136,6 +139,40 @@ TEST_F(NetworkDataServiceTest, LoggedInUploadDownloadAndEvents) {
     ASSERT_TRUE(PumpUntil([&] { return sent.has_value(); }));
     EXPECT_TRUE(*sent);
     ASSERT_EQ(backend.EventBatches().size(), 1u);
+}
+
+// Calls in flight wait on the client's own threads: the shared pool, which
+// builds the autosave, stays free however slow the backend is.
+TEST_F(NetworkDataServiceTest, SlowCallsLeaveTheSharedWorkersFree) {
+    LogIn();
+    testing_support::TestBackend::Switch slow;
+    slow.Delay = std::chrono::milliseconds(1500);
+    backend.SetSwitch("/api/SendEvents", slow);
+    engine::WorkerPool& shared = engine::WorkerPool::Shared();
+    const int calls = static_cast<int>(shared.ThreadCount()) + 1;
+    int answered = 0;
+    for (int i = 0; i < calls; ++i) network.SendEvents({{R"({"e":1})"}}, [&](bool) { ++answered; });
+
+    auto saveBuilt = std::make_shared<std::atomic<bool>>(false);
+    shared.Run([saveBuilt] { *saveBuilt = true; });
+    const auto start = std::chrono::steady_clock::now();
+    while (!*saveBuilt && std::chrono::steady_clock::now() - start < std::chrono::seconds(1))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(*saveBuilt) << "a shared worker was held by a backend call";
+    EXPECT_EQ(answered, 0) << "the backend was still answering";
+    ASSERT_TRUE(PumpUntil([&] { return answered == calls; }));
+}
+
+// The game keeps to the device clock: asking for server time answers "none" at once.
+TEST_F(NetworkDataServiceTest, UtcTimeAnswersNoneAtOnce) {
+    bool answered = false;
+    std::optional<std::int64_t> time = 1;
+    network.GetUtcTime([&](std::optional<std::int64_t> t) {
+        answered = true;
+        time = t;
+    });
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(time, std::nullopt);
 }
 
 TEST_F(NetworkDataServiceTest, RefusedEventBatchIsLoggedWithItsSize) {
