@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fixtures/PumpUntil.h"
 #include "economy/inventory/InventoryBridge.h"
 #include "economy/inventory/InventoryKeeper.h"
 #include "economy/modifications/ModificationsKeeper.h"
@@ -109,13 +110,12 @@ protected:
         ASSERT_TRUE(bootstrap->Start());
     }
     // Frames until the condition holds; answers come from worker threads, so
-    // real time passes too.
+    // real time passes too. A frame count bounds the game time that may pass
+    // (the default: 3000 frames).
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            loop.RunFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        int frames = 0;
+        testing_support::PumpUntil([&] { return frames >= maxFrames || done(); }, [&] { loop.RunFrame(); ++frames; },
+                                   std::chrono::minutes(10));
         return done();
     }
 

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "fixtures/PumpUntil.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -66,13 +67,7 @@ protected:
         return source;
     }
     // Waits (in real time, bounded) for a condition the audio thread brings about.
-    static bool Eventually(const std::function<bool()>& condition) {
-        for (int i = 0; i < 200; ++i) {
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return condition();
-    }
+    static bool Eventually(const std::function<bool()>& condition) { return testing_support::PumpUntil(condition); }
 
     ManualClock clock;
     std::vector<std::string> logged;

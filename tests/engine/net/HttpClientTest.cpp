@@ -7,6 +7,7 @@
 #include "engine/crypto/Gzip.h"
 #include "engine/net/HttpClient.h"
 #include "fixtures/HttpServer.h"
+#include "fixtures/PumpUntil.h"
 
 using namespace engine;
 using testing_support::CannedReply;
@@ -318,12 +319,7 @@ TEST_F(HttpClientTest, SendAsyncDeliversOnTheMainThread) {
         deliveredOn = std::this_thread::get_id();
         delivered = std::move(response);
     });
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!delivered && std::chrono::steady_clock::now() < until) {
-        MainThread::Drain();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(delivered);
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return delivered.has_value(); }, [] { MainThread::Drain(); }));
     EXPECT_EQ(deliveredOn, std::this_thread::get_id());
     EXPECT_TRUE(delivered->Success);
     EXPECT_EQ(delivered->Body, R"({"n":1})");

@@ -7,6 +7,7 @@
 #include "engine/net/UrlOrigin.h"
 #include "engine/net/WebRequest.h"
 #include "fixtures/HttpServer.h"
+#include "fixtures/PumpUntil.h"
 
 using namespace engine;
 using testing_support::CannedReply;
@@ -16,12 +17,9 @@ namespace {
 
 // Polls as the frame loop would, with a bound so a fault cannot hang the test.
 bool pollUntilDone(const WebRequest& request, std::vector<float>* progress = nullptr) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!request.IsDone() && std::chrono::steady_clock::now() < until) {
+    return testing_support::PumpUntil([&] { return request.IsDone(); }, [&] {
         if (progress) progress->push_back(request.Progress());
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return request.IsDone();
+    });
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,8 +65,10 @@ TEST(PlayerPrefsKill, StoreSurvivesSigkillWhileWriting) {
         // however loaded the machine is; the rest may land inside Open.
         bool ready = true;
         if (kill % 3 != 0) {
+            // A writer that hangs must not hang the test.
             char byte = 0;
-            ready = read(pipeEnds[0], &byte, 1) == 1;
+            pollfd readable{pipeEnds[0], POLLIN, 0};
+            ready = poll(&readable, 1, 20'000) == 1 && read(pipeEnds[0], &byte, 1) == 1;
         }
         if (ready)
             usleep(static_cast<useconds_t>(delayMicros(random)));

@@ -23,6 +23,7 @@
 #include "engine/storage/PlayerPrefsStore.h"
 #include "fixtures/HttpServer.h"
 #include "fixtures/TempDir.h"
+#include "fixtures/PumpUntil.h"
 #include "framework/keepers/GameResourcesKeeper.h"
 #include "framework/keepers/Model.h"
 #include "framework/keepers/ResourcesKeeper.h"
@@ -86,12 +87,7 @@ protected:
     }
     // Frames until done holds; bounded so a fault cannot hang the run.
     bool FramesUntil(const std::function<bool()>& done) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < until) {
-            loop.RunFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
+        return testing_support::PumpUntil(done, [this] { loop.RunFrame(); });
     }
     Model& TheModel() { return Model::Instance(); }
 
@@ -228,9 +224,7 @@ TEST_F(ModelRead, TheIconTablesOwnReadDoesNotStandInForTheGameData) {
     ASSERT_TRUE(server.Start());
     std::atomic<bool> release{false};
     server.Route("GET", "/StreamingAssets/Keepers/keepers.json", [&](const testing_support::CapturedRequest&) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!release && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        testing_support::PumpUntil([&] { return release.load(); });
         return CannedReply::Json(R"([{"Type":"TestRowKeeper","Items":[{"Id":"a"}]}])");
     });
     server.Route("GET", "/StreamingAssets/Keepers/GameResourcesKeeper.json",

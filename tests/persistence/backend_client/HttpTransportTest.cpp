@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "fixtures/HttpServer.h"
+#include "fixtures/PumpUntil.h"
 #include "persistence/backend_client/Url.h"
 #include "tests/persistence/backend_client/BackendClientFixture.h"
 
@@ -197,8 +198,7 @@ TEST_F(BackendClientTest, DisposeCancelsPendingRequestsAndLaterCallsFailAtOnce) 
     slow.Delay = std::chrono::milliseconds(20000);
     backend.SetSwitch("/slow", slow);
     auto pending = client->Transport().GetRequestAsync(backend.Url("/slow"), false);
-    for (int i = 0; i < 200 && backend.RequestsTo("/slow").empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    testing_support::PumpUntil([&] { return !backend.RequestsTo("/slow").empty(); });
 
     client->Transport().Dispose();
     auto cancelled = Await(std::move(pending));

@@ -20,6 +20,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PlayerPrefsStore.h"
 #include "fixtures/backend/TestBackend.h"
+#include "fixtures/PumpUntil.h"
 #include "framework/config/NetworkSettings.h"
 #include "framework/context/CheckInternetConnectionService.h"
 #include "framework/context/IInternetReachability.h"
@@ -135,13 +136,8 @@ protected:
     void Frame() { loop.RunFrame(); }
     // Frames without moving the clock until pred holds (backend answers are real-time).
     bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            Frame();
-            if (pred()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return pred();
+        Frame();
+        return testing_support::PumpUntil(pred, [this] { Frame(); }, limit);
     }
     // Lets every call in flight finish and be delivered.
     void Settle() {

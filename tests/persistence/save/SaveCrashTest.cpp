@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -75,6 +76,18 @@ struct Session {
     }
 }
 
+enum class Report { Read, Closed, TimedOut };
+
+// One report from the child; a child that hangs must not hang the test.
+Report ReadReport(int fd, uint64_t& value) {
+    constexpr int timeoutMilliseconds = 20'000;
+    pollfd ready{fd, POLLIN, 0};
+    const int polled = poll(&ready, 1, timeoutMilliseconds);
+    if (polled == 0) return Report::TimedOut;
+    if (polled < 0) return Report::Closed;
+    return read(fd, &value, sizeof value) == static_cast<ssize_t>(sizeof value) ? Report::Read : Report::Closed;
+}
+
 // Restarts as the game would, in this process.
 uint64_t RestartVersion(const std::filesystem::path& folder, bool& valid) {
     engine::PlayerPrefsStore store;
@@ -116,10 +129,11 @@ private:
 TEST(SaveCrash, EveryRestartAfterAKillLoadsTheLastSaveOrTheOneBefore) {
     CrashFolder folder;
     ASSERT_FALSE(folder.Path().empty());
-    engine::WorkerPool pool(1);
     engine::MainThread::BindToCurrentThread();
     {
-        // The first profile.
+        // The first profile. Its pool ends here: no thread may run when the
+        // rounds fork, so each child starts its own.
+        engine::WorkerPool pool(1);
         engine::PlayerPrefsStore store;
         ASSERT_TRUE(store.Open(folder.Path()));
         engine::PlayerPrefs::SetStore(&store);
@@ -154,20 +168,25 @@ TEST(SaveCrash, EveryRestartAfterAKillLoadsTheLastSaveOrTheOneBefore) {
         // in a later save: waiting for a first report keeps that so however slow the build runs.
         std::vector<uint64_t> reported;
         uint64_t version = 0;
+        bool hung = false;
         const int phase = round % 8;
         for (int reads = phase == 7 ? 0 : phase == 6 ? 1 : 2; reads > 0; --reads) {
-            if (read(pipeEnds[0], &version, sizeof version) != static_cast<ssize_t>(sizeof version)) break;
+            const Report report = ReadReport(pipeEnds[0], version);
+            hung = report == Report::TimedOut;
+            if (report != Report::Read) break;
             if (version != Ready) reported.push_back(version);
         }
-        usleep(static_cast<useconds_t>(killAfterMicroseconds(random)));
+        if (!hung) usleep(static_cast<useconds_t>(killAfterMicroseconds(random)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
 
+        // The child is gone, so its end of the pipe is closed: this ends.
         while (read(pipeEnds[0], &version, sizeof version) == static_cast<ssize_t>(sizeof version))
             if (version != Ready) reported.push_back(version);
         close(pipeEnds[0]);
         SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_FALSE(hung) << "the child sent nothing for 20 s";
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << status;
         for (uint64_t v : reported) ASSERT_NE(v, 0u) << "a restart did not load the saved profile";
 
