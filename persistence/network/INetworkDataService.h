@@ -34,6 +34,8 @@ public:
                                  BoolCallback callback) = 0;
     virtual void GetPlayerData(PlayerDataCallback callback) = 0;
     void SendPlayerData(const std::string& playerData, std::function<void(bool)> callback) override = 0;
+    // The record in its saved form (the game itself uploads the saved text).
+    virtual void SendPlayerData(const ::Data::PlayerData& playerData, BoolCallback callback) = 0;
     // The game uses the device clock: never answered.
     virtual void GetUtcTime(std::function<void(std::optional<std::int64_t>)> callback) = 0;
     virtual void SendEvents(Data::SendEventsData requestData, BoolCallback callback) = 0;

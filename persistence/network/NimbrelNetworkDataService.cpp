@@ -15,7 +15,10 @@
 #include "framework/signals/GameSignals.h"
 #include "framework/signals/NetworkSignals.h"
 #include "persistence/backend_client/NimbrelService.h"
+#include "framework/log/Log.h"
 #include "persistence/profile/PlayerData.h"
+#include "persistence/profile/PlayerDataHandler.h"
+#include "persistence/profile/ProfileFields.h"
 
 namespace Network {
 
@@ -161,6 +164,49 @@ void NimbrelNetworkDataService::SendPlayerData(const std::string& playerData, st
              .Subscribe(deliver, [deliver](const engine::StreamError& error) {
                  deliver(FailedWith<Nimbrel::NimbrelResponse<>>(error.Message));
              }));
+}
+
+namespace {
+
+// The record in the saved form the backend stores, as it stands.
+PlayerDataHandler::SerializedData SavedFormOf(const ::Data::PlayerData& record) {
+    PlayerDataHandler::SerializedData saved;
+#define BRAMBLEHOLT_UPLOAD_FIELD(type, name) saved.name = record.name;
+    BRAMBLEHOLT_PROFILE_FIELDS(BRAMBLEHOLT_UPLOAD_FIELD, BRAMBLEHOLT_PROFILE_NONE)
+#undef BRAMBLEHOLT_UPLOAD_FIELD
+    saved.CompletedQuests = record.CompletedQuests;
+    saved.DeviceType = ::DeviceTypeName(record.DeviceType);
+    saved.UserID = record.LocalUserID;
+    saved.GoogleUserID = record.GoogleUserID;
+    return saved;
+}
+
+}  // namespace
+
+void NimbrelNetworkDataService::SendPlayerData(const ::Data::PlayerData& playerData, BoolCallback callback) {
+    LogInfo(fmt::format("SendPlayerData :{} / {}", _isInternetReachable ? "True" : "False",
+                        _initialized ? "True" : "False"));
+    if (!_isInternetReachable || !_initialized) {
+        LogInfo("[NimbrelNetworkDataService] sending player data problems");
+        if (callback) callback(false);
+        return;
+    }
+    auto deliver = [callback](const Nimbrel::NimbrelResponse<>& response) {
+        if (callback) callback(response.IsSuccessed);
+    };
+    Keep(Answer(_nimbrelService->GameService().Save(static_cast<std::uint32_t>(::Data::PlayerData::ModelVersion),
+                                                      SavedFormOf(playerData)))
+             .Subscribe(deliver, [deliver](const engine::StreamError& error) {
+                 deliver(FailedWith<Nimbrel::NimbrelResponse<>>(error.Message));
+             }));
+}
+
+void NimbrelNetworkDataService::LogDeserializeFailure(const std::string& tag, const std::string& typeName,
+                                                      const std::string& message) {
+    // The parser quotes the text near an error: keep the message's contents out of the log.
+    std::string reason = message;
+    if (const std::size_t quoted = reason.find("; last read"); quoted != std::string::npos) reason.resize(quoted);
+    Utils::Log().Custom("[" + tag + "] deserialize EXCEPTION " + typeName + " : " + reason).PrintError(false);
 }
 
 // The game keeps to the device clock: the answer is "no server time", at once.

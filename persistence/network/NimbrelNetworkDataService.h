@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/rx/Observable.h"
+#include "engine/json/JsonSerializer.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/rx/Subscription.h"
 #include "persistence/backend_client/NimbrelResponse.h"
 #include "persistence/backend_client/UserContext.h"
@@ -54,8 +56,19 @@ public:
                          BoolCallback callback) override;
     void GetPlayerData(PlayerDataCallback callback) override;
     void SendPlayerData(const std::string& playerData, std::function<void(bool)> callback) override;
+    void SendPlayerData(const ::Data::PlayerData& playerData, BoolCallback callback) override;
     void GetUtcTime(std::function<void(std::optional<std::int64_t>)> callback) override;
     void SendEvents(Data::SendEventsData requestData, BoolCallback callback) override;
+
+    // A JSON text read as T; nothing, with the reason logged under tag, when it is not one.
+    template <typename T>
+    static std::optional<T> Deserialize(const std::string& message, const std::string& tag) {
+        T value{};
+        const engine::json::JsonResult read = engine::json::JsonSerializer::ReadWithTypeDefaults(message, value);
+        if (read) return value;
+        LogDeserializeFailure(tag, engine::reflect::TypeInfo::Of<T>().Name(), read.Message);
+        return std::nullopt;
+    }
 
     bool IsLog() const;
     void LogInfo(const std::string& text) const;
@@ -72,6 +85,7 @@ public:
     bool IsInternetReachable() const { return _isInternetReachable; }
 
 private:
+    static void LogDeserializeFailure(const std::string& tag, const std::string& typeName, const std::string& message);
     void Login(engine::Observable<TesselClientApi::Nimbrel::NimbrelResponse<TesselClientApi::Nimbrel::Accounts::UserContext>>
                    call,
                BoolCallback callback);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/util/ConditionData.h"
 #include "persistence/profile/ProfileFields.h"
 #include "persistence/profile/ProfileRecords.h"
 
@@ -33,6 +34,9 @@ public:
     std::string GoogleUserID;
     // Not saved.
     std::vector<std::string> CollectedAchievementRewards;
+    // The goal conditions' state, filled and read by their service.
+    std::vector<Conditions::ConditionData> ConditionDatas;
+    std::vector<std::string> ZeroOffsetConditions;
 
     // Kept for callers of the record's copy step; a profile is replaced, not merged.
     void Copy(const PlayerData& /*source*/) {}

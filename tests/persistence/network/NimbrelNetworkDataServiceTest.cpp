@@ -8,7 +8,12 @@
 #include <thread>
 
 #include "engine/crypto/Hash.h"
+#include <nlohmann/json.hpp>
+
+#include "persistence/network/NetworkData.h"
 #include "persistence/network/NetworkDataBuilder.h"
+#include "persistence/network/ServerProgressSync.h"
+#include "persistence/profile/PlayerDataHandler.h"
 #include "tests/persistence/network/NetworkTestSupport.h"
 
 namespace network_test {
@@ -196,6 +201,82 @@ TEST_F(NetworkDataServiceTest, TheDeviceIdIsLoggedOnlyAsItsShortHash) {
     LogIn();
     EXPECT_TRUE(log.Contains(engine::Hash::Short(TestDeviceId)));
     for (const auto& line : log.All()) EXPECT_EQ(line.find(TestDeviceId), std::string::npos) << line;
+}
+
+
+TEST_F(NetworkDataServiceTest, TheRecordGoesUpInItsSavedFormAndComesBackAsARecord) {
+    LogIn();
+    PlayerDataHandler::ResetInstance();
+    Data::PlayerData record;
+    record.Version = 12;
+    record.CurrentLanguage = "en";
+    record.CompletedQuests = {"q1"};
+    record.LocalUserID = "device-1";
+    record.DeviceType = DeviceType::Desktop;
+    record.ConditionDatas = {{"c", Data::GoalTypes::Spin, "1", "2", {}}};
+    std::optional<bool> uploaded;
+    network.SendPlayerData(record, [&](bool ok) { uploaded = ok; });
+    ASSERT_TRUE(PumpUntil([&] { return uploaded.has_value(); }));
+    ASSERT_TRUE(*uploaded);
+    EXPECT_EQ(backend.Profile().Version, 1u);
+    const nlohmann::json saved = nlohmann::json::parse(backend.Profile().Text);
+    EXPECT_EQ(saved.value("UserID", ""), "device-1");
+    EXPECT_EQ(saved.value("DeviceType", ""), "Desktop");
+    EXPECT_EQ(saved["CompletedQuests"], nlohmann::json::array({"q1"}));
+    EXPECT_FALSE(saved.contains("ConditionDatas"));
+
+    network.SetProfileReader([](const std::string& text) { return PlayerDataHandler::Instance().ReadProfileRecord(text); });
+    std::shared_ptr<Data::PlayerData> downloaded;
+    bool answered = false;
+    network.GetPlayerData([&](std::shared_ptr<Data::PlayerData> r, std::optional<std::string>) {
+        answered = true;
+        downloaded = r;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return answered; }));
+    ASSERT_NE(downloaded, nullptr);
+    EXPECT_EQ(downloaded->Version, 12u);
+    EXPECT_EQ(downloaded->LocalUserID, "device-1");
+    EXPECT_EQ(PlayerDataHandler::Instance().PlayerData().Version, 0u) << "the current profile is not touched";
+    PlayerDataHandler::ResetInstance();
+}
+
+TEST_F(NetworkDataServiceTest, DeserializeReadsARecordOrLogsWhyNotWithoutTheText) {
+    using Network::Data::LoginLogoutData;
+    const auto read = Network::NimbrelNetworkDataService::Deserialize<LoginLogoutData>(
+        R"({"Message":"ok","Status":3,"Time":"t","Progress":{"Progress":"{}","OfferWallReward":true}})", "Login");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->Status, 3);
+    EXPECT_EQ(read->Progress.Progress, "{}");
+    EXPECT_TRUE(read->Progress.OfferWallReward);
+
+    LogLines log;
+    EXPECT_FALSE(Network::NimbrelNetworkDataService::Deserialize<LoginLogoutData>(R"({"Message": "secret-xyz)", "Login"));
+    EXPECT_FALSE(Network::NimbrelNetworkDataService::Deserialize<LoginLogoutData>(R"({"Status":"three"})", "Login"));
+    EXPECT_TRUE(log.Contains("[ERROR]  [Login] deserialize EXCEPTION LoginLogoutData : "));
+    EXPECT_FALSE(log.Contains("secret-xyz"));
+}
+
+TEST_F(NetworkDataServiceTest, ServerSyncDownloadsWhenLoggedInAndAnswersFalseWhenRefused) {
+    Network::ServerProgressSync sync;
+    sync.Construct(network, {});
+    EXPECT_FALSE(sync.Authorized()) << "nobody is signed in to the platform's game services";
+
+    std::optional<bool> refused;
+    sync.GetProgressFromServer(true, [&](bool found) { refused = found; });
+    EXPECT_EQ(refused, false) << "not logged in: answered at once";
+    EXPECT_EQ(sync.RemoteProgressText(), "");
+
+    LogIn();
+    backend.SetProfile(4, R"({"Version":4})");
+    std::optional<bool> found;
+    sync.GetProgressFromServer(false, [&](bool ok) { found = ok; });
+    ASSERT_TRUE(PumpUntil([&] { return found.has_value(); }));
+    EXPECT_TRUE(*found);
+    EXPECT_EQ(sync.RemoteProgressText(), "") << "kept only when asked to apply";
+    found.reset();
+    sync.GetProgressFromServer(true, [&](bool ok) { found = ok; });
+    ASSERT_TRUE(PumpUntil([&] { return found.has_value(); }));
+    EXPECT_EQ(sync.RemoteProgressText(), R"({"Version":4})");
 }
 
 }  // namespace

@@ -8,9 +8,14 @@
 #include "framework/config/RegistryLoader.h"
 #include "framework/sceneflow/LoginChoice.h"
 #include "framework/services/IAchievementsHandler.h"
+#include "engine/core/GameObject.h"
+#include "engine/crypto/Hash.h"
 #include "engine/sdk/IPlatformLocalPlayer.h"
+#include "engine/ui/Button.h"
 #include "persistence/network/AnonymousAuth.h"
 #include "persistence/network/AppleSocialService.h"
+#include "persistence/network/AuthController.h"
+#include "persistence/network/PreGameScene.h"
 #include "persistence/network/StandAloneSocialService.h"
 #include "persistence/network/DeviceAuth.h"
 #include "persistence/network/DummyAuth.h"
@@ -196,6 +201,37 @@ TEST_F(SignInProvidersTest, AppleSignsInThroughItsGameCentreAndLogsNoPlayerId) {
         apple.LogOut();
         EXPECT_TRUE(log.Contains("LogOut() -> Not implemented for platform apple"));
     }
+}
+
+
+TEST_F(SignInProvidersTest, ThePreGamePanelStartsAsAGuestAndOnlyLogsTheSignInsAnswer) {
+    engine::GameObject& panel = engine::GameObject::Create("PreGameScene");
+    engine::GameObject& no = engine::GameObject::Create("No");
+    engine::GameObject& yes = engine::GameObject::Create("Yes");
+    engine::GameObject& popup = engine::GameObject::Create("ServerResponse");
+    auto& scene = panel.AddComponent<PreGameScene>();
+    scene.noButton = engine::Handle<engine::Button>(&no.AddComponent<engine::Button>());
+    scene.yesButton = engine::Handle<engine::Button>(&yes.AddComponent<engine::Button>());
+    scene.serverResponsePopup = engine::Handle<engine::GameObject>(&popup);
+    engine::sdk::FakePlatformGameServices platform;
+    platform.User = Player();
+    Controllers::AuthController auth;
+    scene.Construct(auth, platform);
+    Frame();  // Start
+    EXPECT_EQ(SceneFlow::LoginChoice::Get(), SceneFlow::LoginChoice::Guest);
+    EXPECT_FALSE(scene.noButton->Interactable());
+    EXPECT_FALSE(scene.yesButton->Interactable());
+
+    scene.OnResponseOk_Click();
+    EXPECT_FALSE(popup.ActiveSelf());
+    EXPECT_TRUE(scene.yesButton->Interactable());
+
+    LogLines log;
+    scene.TrySocialLogin();
+    EXPECT_FALSE(scene.yesButton->Interactable());
+    EXPECT_TRUE(log.Contains("Success is:  True"));
+    EXPECT_TRUE(log.Contains("UserInfo is:  " + engine::Hash::Short(Player().Id)));
+    EXPECT_FALSE(log.Contains(Player().Id));
 }
 
 }  // namespace
