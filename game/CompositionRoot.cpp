@@ -42,6 +42,7 @@
 #include "game/EconomyBindings.h"
 #include "game/GameWiring.h"
 #include "game/HeirloomBindings.h"
+#include "game/ProgressBindings.h"
 #include "game/SessionAdapters.h"
 #include "persistence/analytics/NetworkEventController.h"
 #include "persistence/network/NetworkBindings.h"
@@ -152,6 +153,7 @@ void CompositionRoot::Compose(Bootstrap::GameBootstrap& bootstrap, const std::fi
     table.Provide("SavePlayerDataRule", BindSavePlayerDataRule);
     table.Provide("NetworkEventController", BindNetworkEventController);
     ProvideHeirloomBindings(table);
+    ProvideProgressBindings(table);
     // The pre-game scene's presenter and the intro, which lead to the game scene.
     SceneFlow::AddSceneFlowObjects(bootstrap);
     table.Add({"MainInstaller", std::string(Bootstrap::Steps::NeighbourServices), "App", BindSessionServices});

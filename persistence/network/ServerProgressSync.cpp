@@ -6,6 +6,7 @@
 #include "persistence/network/INetworkDataService.h"
 #include "persistence/network/IRemoteProgressLoader.h"
 #include "persistence/network/ServerApi.h"
+#include "persistence/progress/PlayerProgressService.h"
 
 namespace Network {
 
@@ -22,8 +23,11 @@ void ServerProgressSync::GetProgressFromServer(bool apply, std::function<void(bo
         return;
     }
     std::weak_ptr<ServerProgressSync*> alive = self;
+    // The game may run on a throwaway profile meanwhile: nothing is saved or uploaded until the answer.
+    ::Data::PlayerProgressService::BeginDownload();
     networkDataService->GetPlayerData(
         [alive, apply, done = std::move(done)](std::shared_ptr<::Data::PlayerData>, std::optional<std::string> raw) {
+            ::Data::PlayerProgressService::EndDownload();
             auto owner = alive.lock();
             if (!owner) return;
             // An answer with no text is a failed download; an empty text is "no copy on the server".

@@ -215,7 +215,16 @@ void DataManager::SendProgressToServer(std::function<void(bool)> callback) {
     }
     if (IsLog()) LogInfo("<color=#ffffff>SendProgressToServer</color>");
     if (_prefsProgressCache && _networkDataService) {
-        _networkDataService->SendPlayerData(*_prefsProgressCache, std::move(callback));
+        // The date of every upload the server confirmed is kept with the profile.
+        _networkDataService->SendPlayerData(*_prefsProgressCache, [callback = std::move(callback)](bool sent) {
+            if (sent && PlayerDataHandler::HasInstance()) {
+                PlayerDataHandler& handler = PlayerDataHandler::Instance();
+                const std::string date = PlayerDataHandler::NowText();
+                handler.PlayerData().LastDateRemoteSave = date;
+                handler.RemoteProgressSaveDate = date;
+            }
+            if (callback) callback(sent);
+        });
         return;
     }
     if (callback) callback(false);
