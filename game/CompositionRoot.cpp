@@ -50,6 +50,7 @@
 #include "persistence/save/DataManager.h"
 #include "persistence/save/IProfileUploadService.h"
 #include "persistence/save/SavePlayerDataRule.h"
+#include "ui/audio/AppAudioSource.h"
 
 namespace Game {
 
@@ -119,7 +120,7 @@ void CompositionRoot::BindSessionServices(Container& c) {
         .AsSingle();
     c.Bind<Session::ITabButtons>().To<Session::StandInTabButtons>().AsSingle();
     c.Bind<Session::ITopBar>().To<Session::StandInTopBar>().AsSingle();
-    c.Bind<Session::IAppAudio>().To<Session::StandInAppAudio>().AsSingle();
+    c.Bind<Session::IAppAudio>().To<AppAudio>().AsSingle();
     c.Bind<Session::IMobileAds>().To<Session::StandInMobileAds>().AsSingle();
     c.Bind<Session::IAchievementUnlocks>().To<Session::StandInAchievementUnlocks>().AsSingle();
 }
@@ -129,6 +130,7 @@ void CompositionRoot::BuildGameScene(engine::Scene& scene) {
     scene.CreateGameObject("AutoFunctionsBehaviour").AddComponent<AutoFunctionsBehaviour>();
     scene.CreateGameObject("App").AddComponent<App>();
     scene.CreateGameObject("Trader").AddComponent<Trader>();
+    scene.CreateGameObject("AppAudioSource").AddComponent<AppAudioSource>();
 }
 
 std::string CompositionRoot::GameSceneName(const std::filesystem::path& configFolder) {

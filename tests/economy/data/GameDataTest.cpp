@@ -21,6 +21,7 @@
 #include "economy/modifications/ModificationsKeeper.h"
 #include "economy/modifications/Technologies.h"
 #include "economy/trade/TradeKeepers.h"
+#include "economy/trade/Trader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
@@ -37,6 +38,7 @@
 #include "framework/formula/IInventoryCounts.h"
 #include "framework/formula/KeeperMathParser.h"
 #include "framework/formula/MathParser.h"
+#include "framework/helpers/PathContainer.h"
 #include "framework/keepers/GameResourcesKeeper.h"
 #include "framework/keepers/Model.h"
 #include "framework/keepers/Resource.h"
@@ -46,6 +48,7 @@
 #include "framework/localization/LocalizationKeeper.h"
 #include "framework/rules/Rule.h"
 #include "framework/rules/RulesKeeper.h"
+#include "framework/time/Timer.h"
 
 namespace {
 
@@ -726,6 +729,27 @@ TEST_F(GameData, HeirloomPartsSlotsAndBonusesFitTogether) {
     ASSERT_TRUE(golden);
     EXPECT_EQ(golden->ModificationType, "Heirloom");
     EXPECT_TRUE(Has<ResourcesKeeper>("shard"));
+}
+
+// List cells and shop rows keep their first-seen badges under their row ids, in the
+// same preferences as the game's own keys: a row named like one would overwrite it.
+bool IsGamePreferenceKey(const std::string& id) {
+    const std::string_view keys[] = {
+        Constants::PrefsProgressName, Constants::FirstLaunchKey, Constants::LoginChoiceKey,
+        Constants::GoogleLoginFromSettings, Constants::FirstServerSyncranizationKey,
+        Constants::RemoteProgressSaveDateKey, Constants::MaxCountValidationKey, Utils::PathContainer::EVENTS_PREFS_KEY,
+        Utils::PathContainer::FLURRY_EVENTS_PREFS_KEY, Timer::CUSTOM_TIMERS_DATA, Trader::MissionKey};
+    for (std::string_view key : keys)
+        if (id == key) return true;
+    return id.starts_with(Constants::PrefsKeepersName);
+}
+
+TEST_F(GameData, NoRowIdIsOneOfTheGamesOwnPreferenceKeys) {
+    for (const char* planted : {"PLAYER_PROGRESS", "NetworkEvents", "First Launch", "KEEPERS_PROGRESS/Keepers/x.json"})
+        EXPECT_TRUE(IsGamePreferenceKey(planted)) << planted;
+    EXPECT_FALSE(IsGamePreferenceKey("house"));
+    for (const auto& row : RowsOf<ModificationsKeeper>()) EXPECT_FALSE(IsGamePreferenceKey(row->Id)) << row->Id;
+    for (const auto& row : RowsOf<ResourcesKeeper>()) EXPECT_FALSE(IsGamePreferenceKey(row->Id)) << row->Id;
 }
 
 }  // namespace
