@@ -43,10 +43,30 @@ void RenderHost::PumpEvents() {
     if (!window_) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) Application::Quit();
+        ApplyWindowEvent(event);
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             Screen::SetSize(window_->Width(), window_->Height());
         if (listener_) listener_(event);
+    }
+}
+
+void RenderHost::ApplyWindowEvent(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) {
+        Application::Quit();
+        return;
+    }
+    if (event.type != SDL_WINDOWEVENT) return;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Application::SetFocused(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: Application::SetFocused(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            Application::SetFocused(false);
+            Application::SetPaused(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            Application::SetPaused(false);
+            break;
+        default: break;
     }
 }
 

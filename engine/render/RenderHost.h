@@ -40,6 +40,10 @@ public:
     // Window events: a resize resizes the screen, closing asks the game to
     // quit; every event also goes to the listener (input). Call once a frame.
     void PumpEvents();
+    // What a window event means to the application: closing quits; focus
+    // gained or lost is the application's focus; minimising pauses it and
+    // restoring resumes it, as a phone does when the game goes to the background.
+    static void ApplyWindowEvent(const SDL_Event& event);
     void SetEventListener(std::function<void(const SDL_Event&)> listener) { listener_ = std::move(listener); }
     // Draws the UI into the window and shows it (nothing headless).
     void RenderFrame();
