@@ -1,6 +1,10 @@
 #include "persistence/save/DataManager.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <utility>
 
 #include "engine/core/Debug.h"
@@ -23,10 +27,26 @@ std::string& KeySourceText() {
 bool keyBuilt = false;
 }  // namespace
 
+// One periodic save: the worker builds, seals, writes and flushes it; the main
+// thread then takes over the written text (for uploads) from Result.
 struct DataManager::PendingSave {
     uint64_t Snapshot = 0;
     bool Upload = false;
-    bool Cancelled = false;
+    // Set on the main thread when a later periodic save replaces this one.
+    std::atomic<bool> Cancelled{false};
+
+    std::mutex Mutex;
+    std::condition_variable Finished;
+    bool Done = false;
+    bool Stored = false;
+    std::string Text;
+};
+
+// Saves reach the store one at a time and in snapshot order, from the main
+// thread (direct saves) and from workers (periodic ones).
+struct DataManager::WriteState {
+    std::mutex Mutex;
+    uint64_t Written = 0;
 };
 
 DataManager::DataManager(IProfileUploadService* networkDataService, engine::di::SignalBus* signalBus,
@@ -36,12 +56,15 @@ DataManager::DataManager(IProfileUploadService* networkDataService, engine::di::
       _signalBus(signalBus),
       _debugSettings(debugSettings),
       workerPool(workerPool ? workerPool : &engine::WorkerPool::Shared()),
-      saveLock(std::make_shared<std::mutex>()),
+      writes(std::make_shared<WriteState>()),
       self(std::make_shared<DataManager*>(this)) {
     SetKeySource(generalSettings.GetApplicationIdentifier());
 }
 
-DataManager::~DataManager() { *self = nullptr; }
+DataManager::~DataManager() {
+    Dispose();
+    *self = nullptr;
+}
 
 void DataManager::SetKeySource(const std::string& applicationIdentifier) {
     if (applicationIdentifier.empty() || applicationIdentifier == KeySourceText()) return;
@@ -116,12 +139,16 @@ bool DataManager::IsSaveAlowed() {
 void DataManager::IncreasePlayerDataVersion() { PlayerDataHandler::Instance().PlayerData().Version += 1; }
 
 bool DataManager::Write(const std::string& text, uint64_t snapshot) {
-    return Store(text, Utils::Misc::ExtensionsEncrypt::EncryptAes(text, Key()), snapshot);
+    const std::string sealed = Utils::Misc::ExtensionsEncrypt::EncryptAes(text, Key());
+    std::lock_guard<std::mutex> guard(writes->Mutex);
+    const bool flushed = Store(*writes, sealed, snapshot, IsLog());
+    if (writes->Written == snapshot) KeepWritten(text, snapshot);
+    return flushed;
 }
 
-bool DataManager::Store(const std::string& text, const std::string& sealed, uint64_t snapshot) {
-    if (snapshot <= writtenSnapshot) {
-        if (IsLog()) LogInfo("an older snapshot is not written over a newer one");
+bool DataManager::Store(WriteState& state, const std::string& sealed, uint64_t snapshot, bool log) {
+    if (snapshot <= state.Written) {
+        if (log) engine::Debug::Log("<color=3399cc>[DataManager]</color> -> an older snapshot is not written over a newer one");
         return false;
     }
     if (sealed.empty()) {
@@ -129,14 +156,19 @@ bool DataManager::Store(const std::string& text, const std::string& sealed, uint
         return false;
     }
     engine::PlayerPrefs::SetString(PlayerDataHandler::PlayerProgressKey, sealed);
-    writtenSnapshot = snapshot;
-    _prefsProgressCache = text;
+    state.Written = snapshot;
     const bool flushed = engine::PlayerPrefs::Save();
     if (!flushed) engine::Debug::LogError("DataManager: the profile could not be flushed to disk; it stays pending");
+    return flushed;
+}
+
+void DataManager::KeepWritten(std::string text, uint64_t snapshot) {
+    if (snapshot < cachedSnapshot) return;
+    cachedSnapshot = snapshot;
     if (IsLog())
         LogInfo("saved version " + std::to_string(PlayerDataHandler::Instance().PlayerData().Version) + ", " +
                 std::to_string(text.size()) + " chars, " + engine::Hash::Short(text));
-    return flushed;
+    _prefsProgressCache = std::move(text);
 }
 
 bool DataManager::SaveProfileNow(bool sendProgressToServer) {
@@ -179,31 +211,56 @@ void DataManager::SaveProfile(bool sendProgressToServer) {
         return;
     }
     std::weak_ptr<DataManager*> owner = self;
-    std::shared_ptr<std::mutex> lock = saveLock;
-    // The worker gets its own copy of the key: it reads nothing shared.
-    workerPool->Run([data, job, owner, lock, key = Key()] {
+    std::shared_ptr<WriteState> state = writes;
+    const bool log = IsLog();
+    // The worker gets its own copy of the key and writes under the write lock,
+    // so the main thread pays only for the snapshot.
+    workerPool->Run([data, job, owner, state, log, key = Key()] {
         std::string text;
-        std::string sealed;
-        bool built = false;
+        bool stored = false;
         try {
-            std::lock_guard<std::mutex> guard(*lock);
-            built = PlayerDataHandler::SaveDataToJsonForSave(*data, false, text);
-            if (built) sealed = Utils::Misc::ExtensionsEncrypt::EncryptAes(text, key);
+            if (!job->Cancelled && PlayerDataHandler::SaveDataToJsonForSave(*data, false, text)) {
+                const std::string sealed = Utils::Misc::ExtensionsEncrypt::EncryptAes(text, key);
+                std::lock_guard<std::mutex> guard(state->Mutex);
+                // A save asked for later may already be on disk; this one then stays out.
+                if (!job->Cancelled) {
+                    Store(*state, sealed, job->Snapshot, log);
+                    stored = state->Written == job->Snapshot;
+                }
+            }
         } catch (const std::exception& e) {
             engine::Debug::LogError(std::string("DataManager.SaveProfile ~ ") + e.what());
-            built = false;
         }
-        engine::MainThread::Post([owner, job, built, text = std::move(text), sealed = std::move(sealed)] {
+        {
+            std::lock_guard<std::mutex> guard(job->Mutex);
+            job->Done = true;
+            job->Stored = stored;
+            job->Text = std::move(text);
+        }
+        job->Finished.notify_all();
+        engine::MainThread::Post([owner, job] {
             std::shared_ptr<DataManager*> alive = owner.lock();
-            if (!alive || !*alive || job->Cancelled) return;
-            DataManager& manager = **alive;
-            if (manager.pending_ == job) manager.pending_.reset();
-            if (!built) return;
-            manager.Store(text, sealed, job->Snapshot);
-            // Uploads the newest text, also when a later direct save superseded this one.
-            if (job->Upload) manager.Upload(nullptr);
+            if (!alive || !*alive) return;
+            (*alive)->Finish(job);
         });
     });
+}
+
+void DataManager::Finish(const std::shared_ptr<PendingSave>& job) {
+    if (pending_ == job) pending_.reset();
+    bool stored = false;
+    std::string text;
+    {
+        std::lock_guard<std::mutex> guard(job->Mutex);
+        if (!job->Done || job->Text.empty()) return;
+        stored = job->Stored;
+        text = std::move(job->Text);
+        job->Text.clear();
+    }
+    if (!stored) return;
+    KeepWritten(std::move(text), job->Snapshot);
+    // Uploads the newest text, also when a later direct save superseded this one.
+    if (job->Upload && !job->Cancelled) Upload(nullptr);
 }
 
 void DataManager::Upload(std::function<void(bool)> callback) { SendProgressToServer(std::move(callback)); }
@@ -231,8 +288,19 @@ void DataManager::SendProgressToServer(std::function<void(bool)> callback) {
 }
 
 void DataManager::Dispose() {
-    if (pending_) pending_->Cancelled = true;
-    pending_.reset();
+    // A save in flight is the player's latest progress: wait for it to reach
+    // the disk instead of dropping it.
+    std::shared_ptr<PendingSave> job = std::move(pending_);
+    if (!job) return;
+    {
+        std::unique_lock<std::mutex> lock(job->Mutex);
+        if (!job->Finished.wait_for(lock, std::chrono::seconds(10), [&] { return job->Done; })) {
+            engine::Debug::LogError("DataManager: the last periodic save did not finish in time");
+            return;
+        }
+    }
+    job->Upload = false;
+    Finish(job);
 }
 
 }  // namespace Data

@@ -41,8 +41,9 @@ public:
 
     // Direct save on the main thread; true once the text is on disk.
     bool SaveProfileNow(bool sendProgressToServer);
-    // Periodic save: JSON and encryption on a worker, stored when the main
-    // thread drains its posted work; a periodic save still pending is dropped.
+    // Periodic save: the snapshot on the main thread; JSON, encryption, the
+    // write and the flush on a worker, in snapshot order with every other
+    // save. A periodic save still pending is dropped for the newer one.
     void SaveProfile(bool sendProgressToServer);
     void SendProgressToServer(std::function<void(bool)> callback);
 
@@ -66,6 +67,7 @@ public:
 
     bool IsLog() const;
     void LogInfo(const std::string& text) const;
+    // Waits for a periodic save in flight to reach the disk (never cancels it).
     void Dispose();
 
     static inline bool IsLoadingProgress = false;
@@ -76,10 +78,15 @@ public:
 
 private:
     struct PendingSave;
+    struct WriteState;
     // Stores text unless a later snapshot was written; true when on disk.
     bool Write(const std::string& text, uint64_t snapshot);
-    // The same with the text already encrypted.
-    bool Store(const std::string& text, const std::string& sealed, uint64_t snapshot);
+    // The same with the text already encrypted, under state's lock; any thread.
+    static bool Store(WriteState& state, const std::string& sealed, uint64_t snapshot, bool log);
+    // The text of the newest snapshot written so far becomes the upload copy.
+    void KeepWritten(std::string text, uint64_t snapshot);
+    // Main thread, once a periodic save's worker is done.
+    void Finish(const std::shared_ptr<PendingSave>& job);
     void Upload(std::function<void(bool)> callback);
 
     static engine::Bytes& Key();
@@ -88,12 +95,12 @@ private:
     engine::di::SignalBus* _signalBus = nullptr;
     const DebugSettings* _debugSettings = nullptr;
     engine::WorkerPool* workerPool = nullptr;
-    std::shared_ptr<std::mutex> saveLock;
+    std::shared_ptr<WriteState> writes;
     std::shared_ptr<PendingSave> pending_;
     std::string _tempSendingProgress;
     std::optional<std::string> _prefsProgressCache;
     uint64_t nextSnapshot = 0;
-    uint64_t writtenSnapshot = 0;
+    uint64_t cachedSnapshot = 0;
     // Lets results posted from a worker see that this manager is gone.
     std::shared_ptr<DataManager*> self;
 };

@@ -27,6 +27,7 @@ void SavePlayerDataRule::Initialize() {
     _signalBus->DeclareSignal<Signals::ProgressSignals::SaveRequest>();
     _signalBus->DeclareSignal<Signals::ProgressSignals::ServerSaveRequest>();
     _signalBus->DeclareSignal<GameSignals::GameFocus>();
+    _signalBus->DeclareSignal<GameSignals::GameQuit>().OptionalSubscriber();
     autoSaveTimer.Dispose();
     autoSaveTimer = engine::rx::Interval(AutoSaveInterval).Subscribe([this](int64_t) { _needSave = true; });
     _signalBus->Subscribe<Signals::ProgressSignals::SaveRequest>([this] { _needSave = true; }).AddTo(*this);
@@ -39,6 +40,8 @@ void SavePlayerDataRule::Initialize() {
                 DoLocalSave();
         })
         .AddTo(*this);
+    // Closing the game must not lose the play since the last periodic save.
+    _signalBus->Subscribe<GameSignals::GameQuit>([this] { DoLocalSave(); }).AddTo(*this);
 }
 
 void SavePlayerDataRule::GameTick() {

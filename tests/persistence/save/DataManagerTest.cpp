@@ -134,6 +134,15 @@ TEST_F(DataManagerStore, LaterSnapshotWinsOverAPendingPeriodicSave) {
     EXPECT_EQ(StoredVersion(), 14u);
 }
 
+TEST_F(DataManagerStore, DisposeWaitsForAPeriodicSaveInFlight) {
+    Record().Version = 20;
+    manager->SaveProfile(false);
+    manager->Dispose();  // no frame runs between: the worker's write must still land
+    EXPECT_EQ(StoredVersion(), 21u);
+    EXPECT_FALSE(manager->HasPendingSave());
+    EXPECT_NE(manager->PrefsProgressCache().value_or("").find("\"Version\":21,"), std::string::npos);
+}
+
 TEST_F(DataManagerStore, UploadsSendTheLastSavedText) {
     bool answer = true;
     manager->SendProgressToServer([&](bool ok) { answer = ok; });

@@ -107,6 +107,17 @@ TEST_F(SavePlayerDataRuleTiming, FocusLossWritesAtOnceFocusGainAlsoUploads) {
     EXPECT_NE(upload.Sent[0].find("\"Version\":2,"), std::string::npos);
 }
 
+// Closing the window used to lose everything since the last 30 s mark.
+TEST_F(SavePlayerDataRuleTiming, QuittingWritesAtOnceWithoutAnUpload) {
+    Play(10);
+    EXPECT_EQ(Saves(), 0u);
+    Record().CompletedQuests.push_back("q-before-quit");
+    bus.Fire(GameSignals::GameQuit{});
+    EXPECT_EQ(Saves(), 1u);
+    EXPECT_NE(Data::DataManager::RawLoad().value_or("").find("q-before-quit"), std::string::npos);
+    EXPECT_TRUE(upload.Sent.empty());
+}
+
 TEST_F(SavePlayerDataRuleTiming, RefusedSaveStillClearsTheMarkAndRestartsTheUploadCount) {
     Handler().IsProgressInit = false;
     Play(121);
