@@ -84,7 +84,7 @@ void GameWiring::Construct(engine::di::SignalBus& signalBus, Data::IProfileHeirl
         preloadSteps->SetAdsInitializer([engineAds, online] {
             if (engineAds->IsInitialized()) return;
             if (online && !online->GetInternetStatus()) return;
-            engineAds->Initialize();
+            engineAds->StartAds();
         });
     }
 }

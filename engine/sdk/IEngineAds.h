@@ -6,14 +6,16 @@ namespace engine::sdk {
 class IEngineAds {
 public:
     virtual ~IEngineAds() = default;
-    virtual void Initialize() = 0;
+    // Not named Initialize: the container calls Initialize() on what it builds,
+    // and the ads wait for the preloading.
+    virtual void StartAds() = 0;
     virtual bool IsInitialized() const = 0;
 };
 
 // A desktop has no ads network: initialising only records that it was asked.
 class LocalEngineAds final : public IEngineAds {
 public:
-    void Initialize() override;
+    void StartAds() override;
     bool IsInitialized() const override { return initialized; }
 
 private:

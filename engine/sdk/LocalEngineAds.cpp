@@ -3,7 +3,7 @@
 
 namespace engine::sdk {
 
-void LocalEngineAds::Initialize() {
+void LocalEngineAds::StartAds() {
     if (initialized) return;
     initialized = true;
     Debug::Log("[EngineAds] initialized (no ads network on this device)");

@@ -4,6 +4,6 @@
 
 // Shows the game's version on the text element it sits on.
 class AppVersionView final : public engine::Component {
-protected:
+public:
     void Awake() override;
 };

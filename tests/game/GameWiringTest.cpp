@@ -189,6 +189,7 @@ TEST_F(GameWiringTest, TheQuestReportCountsTheInventoryAndTheDiamondSoundPlays) 
 }
 
 TEST_F(GameWiringTest, PreloadingStartsTheAdsAndTheRunningGameLogsDeepLinks) {
+    EXPECT_FALSE(Project().Resolve<engine::sdk::IEngineAds>().IsInitialized()) << "not before the preloading";
     Run();
     EXPECT_TRUE(Project().Resolve<engine::sdk::IEngineAds>().IsInitialized());
     Project().Resolve<engine::sdk::LocalDeepLinks>().Open("tesseldl://brambleholt/gift");

@@ -4,12 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FrameEvents.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Threads.h"
+#include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
 #include "engine/sdk/ISocialNetworkLogin.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -21,6 +24,7 @@
 #include "framework/sceneflow/AuthPopUpPresenter.h"
 #include "framework/sceneflow/LoadingScreenView.h"
 #include "framework/sceneflow/PreGameScenePresenter.h"
+#include "framework/sceneflow/SceneFlowObjects.h"
 #include "framework/signals/InstallSignals.h"
 #include "framework/signals/ViewSignals.h"
 #include "tests/framework/log/LogCapture.h"
@@ -149,6 +153,23 @@ TEST_F(PreGameViewsTest, LoginAsksTheSocialNetworkAndALateAnswerAfterTheSceneIsH
     engine::Destroy(&object);
     loop.RunFrame();
     social.pending(true);
+}
+
+
+TEST_F(PreGameViewsTest, TheShippedLoginPromptIsInjectedAndItsButtonsAnswer) {
+    engine::di::Container container;
+    container.Bind<engine::di::SignalBus>().FromInstance(bus);
+    const auto prompt = engine::Resources::Load<engine::Template>(SceneFlow::AuthPopUpPath);
+    ASSERT_NE(prompt, nullptr);
+    auto* presenter = engine::Instantiate<View::Presenters::AuthPopUpPresenter>(*prompt, nullptr, container);
+    ASSERT_NE(presenter, nullptr);
+    EXPECT_FALSE(presenter->GetGameObject().ActiveSelf()) << "hidden until the pre-game presenter shows it";
+    presenter->GetGameObject().SetActive(true);
+    ASSERT_TRUE(presenter->_noButton && presenter->_yesButton);
+    presenter->_yesButton->Press();
+    presenter->_noButton->Press();
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(skips, 1);
 }
 
 }  // namespace
