@@ -40,6 +40,7 @@
 #include "framework/session/SessionStandIns.h"
 #include "framework/time/Timer.h"
 #include "game/EconomyBindings.h"
+#include "game/ChestBindings.h"
 #include "game/GameWiring.h"
 #include "game/HeirloomBindings.h"
 #include "game/ProgressBindings.h"
@@ -156,6 +157,7 @@ void CompositionRoot::Compose(Bootstrap::GameBootstrap& bootstrap, const std::fi
     table.Provide("NetworkEventController", BindNetworkEventController);
     ProvideHeirloomBindings(table);
     ProvideProgressBindings(table);
+    ProvideChestBindings(table);
     // The pre-game scene's presenter and the intro, which lead to the game scene.
     SceneFlow::AddSceneFlowObjects(bootstrap);
     table.Add({"MainInstaller", std::string(Bootstrap::Steps::NeighbourServices), "App", BindSessionServices});

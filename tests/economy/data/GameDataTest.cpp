@@ -30,6 +30,7 @@
 #include "engine/core/Threads.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PlayerPrefsStore.h"
+#include "framework/config/ChestSettingsRegistry.h"
 #include "framework/config/Constants.h"
 #include "framework/config/HeirloomEffectSettingsRegistry.h"
 #include "framework/config/RegistryLoader.h"
@@ -750,6 +751,37 @@ TEST_F(GameData, NoRowIdIsOneOfTheGamesOwnPreferenceKeys) {
     EXPECT_FALSE(IsGamePreferenceKey("house"));
     for (const auto& row : RowsOf<ModificationsKeeper>()) EXPECT_FALSE(IsGamePreferenceKey(row->Id)) << row->Id;
     for (const auto& row : RowsOf<ResourcesKeeper>()) EXPECT_FALSE(IsGamePreferenceKey(row->Id)) << row->Id;
+}
+
+TEST_F(GameData, EveryChestCanBeOpenedForSomething) {
+    Config::RegistryLoader loader(fs::path(BRAMBLEHOLT_SOURCE_DIR) / "assets" / "config");
+    std::unique_ptr<Config::ChestSettingsRegistry> chests = loader.Load<Config::ChestSettingsRegistry>();
+    ASSERT_TRUE(chests);
+    for (ChestTypes type : {ChestTypes::regular, ChestTypes::silver, ChestTypes::gold}) {
+        const Data::ChestSettings* chest = chests->GetByType(type);
+        ASSERT_TRUE(chest) << "every kind has its settings";
+        EXPECT_GT(chest->LifeTime, 0) << chest->Id;
+        EXPECT_GE(chest->AppearingTime, 0) << chest->Id;
+        ASSERT_FALSE(chest->ChestDatas.empty()) << chest->Id;
+        for (const auto& line : chest->ChestDatas) {
+            EXPECT_GT(line.Weight, 0) << chest->Id;
+            EXPECT_GT(line.Quantity, 0) << chest->Id;
+        }
+        int rates = 0;
+        for (const auto& group : chest->ChestRewards) {
+            rates += group.DropRate;
+            ASSERT_FALSE(group.ItemIDs.empty()) << group.RewardID;
+            for (const std::string& id : group.ItemIDs) {
+                auto reward = ModificationsKeeper::Instance().GetById(id);
+                ASSERT_TRUE(reward) << group.RewardID << " -> " << id;
+                // Usable on any inventory: rewards only add.
+                for (const auto& effect : EffectsKeeper::Instance().GetAllById(reward->ActivationEffectId))
+                    EXPECT_GT(effect->TargetAmount, 0) << id;
+                EXPECT_FALSE(EffectsKeeper::Instance().GetAllById(reward->ActivationEffectId).empty()) << id;
+            }
+        }
+        EXPECT_GT(rates, 0) << chest->Id;
+    }
 }
 
 }  // namespace
