@@ -130,6 +130,7 @@ void CompositionRoot::BuildGameScene(engine::Scene& scene) {
     scene.CreateGameObject("Timer").AddComponent<Timer>();
     scene.CreateGameObject("AutoFunctionsBehaviour").AddComponent<AutoFunctionsBehaviour>();
     scene.CreateGameObject("App").AddComponent<App>();
+    AddEconomySceneObjects(scene);
     scene.CreateGameObject("Trader").AddComponent<Trader>();
     scene.CreateGameObject("AppAudioSource").AddComponent<AppAudioSource>();
 }

@@ -5,10 +5,16 @@
 #include <string>
 
 #include "economy/ages/Age.h"
+#include "economy/casino/ICasinoReports.h"
+#include "economy/leaders/Leaders.h"
+#include "economy/quests/QuestList.h"
 #include "framework/session/IAges.h"
 
 namespace Bootstrap {
 class BindingTable;
+}
+namespace engine {
+class Scene;
 }
 namespace engine::di {
 class Container;
@@ -39,6 +45,29 @@ public:
 private:
     engine::di::SignalBus* signalBus = nullptr;
 };
+
+// What the quest, casino and leaders screens report beyond the model: the
+// profile's events and records, analytics and save requests.
+class EconomyReports final : public IQuestFeedback, public ICasinoReports, public IRespecReports {
+public:
+    void Construct(engine::di::SignalBus& signalBus);
+
+    // IQuestFeedback: the icons and the sound belong to the quest screen.
+    void FlyRewardIcons(const std::string& resourceId, int count) override;
+    void SendQuestCollected(const std::string& questId) override;
+    void PlayClickSound() override {}
+    // ICasinoReports
+    void SendProgressEvent(const std::string& name) override;
+    void FireSaveRequest() override;
+    // IRespecReports
+    void RecordRespec(float diamonds) override;
+
+private:
+    engine::di::SignalBus* signalBus = nullptr;
+};
+
+// The merchant, on the game scene beside the clock it arms.
+void AddEconomySceneObjects(engine::Scene& scene);
 
 // The economy's services and rules: ages, loot, quests, the casino, the
 // merchant and the leaders.

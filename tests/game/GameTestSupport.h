@@ -7,6 +7,7 @@
 #include "economy/inventory/InventoryBridge.h"
 #include "economy/inventory/InventoryKeeper.h"
 #include "economy/modifications/ModificationsKeeper.h"
+#include "economy/merchant/MerchantManager.h"
 #include "economy/production/AutoFunctionsBehaviour.h"
 #include "economy/quests/QuestsKeeper.h"
 #include "economy/rewards/RewardsKeeper.h"
@@ -47,6 +48,7 @@ inline void ResetGameState() {
     Age::ResetInstance();
     RewardsKeeper::ResetInstance();
     QuestsKeeper::ResetInstance();
+    MerchantManager::ResetInstance();
     PlayerDataHandler::ResetInstance();
     Network::ServerApi::ResetForTests();
     Utils::AuthHelper::ResetForTests();

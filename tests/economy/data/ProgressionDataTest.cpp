@@ -12,7 +12,13 @@
 #include "economy/ages/Age.h"
 #include "economy/inventory/InventoryBridge.h"
 #include "economy/inventory/InventoryKeeper.h"
+#include "economy/casino/BetGameManager.h"
+#include "economy/leaders/Leaders.h"
+#include "economy/merchant/MerchantManager.h"
+#include "economy/modifications/Modification.h"
 #include "economy/modifications/ModificationsKeeper.h"
+#include "economy/quests/QuestList.h"
+#include "economy/quests/QuestsKeeper.h"
 #include "economy/rewards/RewardsKeeper.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -71,6 +77,7 @@ protected:
         LocalizationKeeper::ResetInstance();
         GameResourcesKeeper::ResetInstance();
         RewardsKeeper::ResetInstance();
+        QuestsKeeper::ResetInstance();
         InventoryBridge::ResetInstance();
         InventoryKeeper::ResetInstance();
         engine::SceneManager::ResetForTests();
@@ -83,6 +90,19 @@ protected:
         for (const auto& row : LocalizationKeeper::Instance().GetAllById(key))
             if (row && row->Language == "en" && !row->Text.empty()) return true;
         return false;
+    }
+
+    static std::vector<std::shared_ptr<Effect>> EffectsOf(const std::string& id) {
+        std::vector<std::shared_ptr<Effect>> found;
+        for (const auto& effect : EffectsKeeper::Instance().GetAllById(id)) found.push_back(effect);
+        return found;
+    }
+    // Ids some effect adds a positive amount to.
+    static std::set<std::string> Granted() {
+        std::set<std::string> granted;
+        for (const auto& effect : EffectsKeeper::Instance())
+            if (effect->ResultType == "Add" && effect->TargetAmount > 0) granted.insert(effect->TargetId);
+        return granted;
     }
 
     static inline std::vector<std::string> loadErrors;
@@ -149,6 +169,100 @@ TEST_F(KingdomData, EveryAgeRewardHasAnItemThatRecordsItAsPaid) {
         EXPECT_EQ(ModificationsKeeper::Instance().GetById(Age::RewardPaidId(age->Id)), nullptr) << age->Id;
     }
     EXPECT_GE(rewards, 1);
+}
+
+TEST_F(KingdomData, EveryQuestMarksItselfClaimedAndNeedsSomethingAPlayerCanGet) {
+    const auto quests = ModificationsKeeper::Instance().GetByModificationType("Quests");
+    ASSERT_GE(quests.size(), 5u);
+    const std::set<std::string> granted = Granted();
+    std::set<std::string> rows;
+    for (const auto& place : QuestsKeeper::Instance()) rows.insert(place->Id);
+    for (const auto& quest : quests) {
+        EXPECT_TRUE(rows.erase(quest->Id)) << quest->Id << " has no place in the quest list";
+        EXPECT_TRUE(HasResource("!" + quest->Id)) << quest->Id;
+        bool marksItself = false;
+        int needs = 0;
+        for (const auto& effect : EffectsOf(quest->ActivationEffectId)) {
+            // Without it a quest could be claimed at every refresh.
+            marksItself = marksItself || (effect->TargetId == "!" + quest->Id && effect->ResultType == "Add" &&
+                                          effect->TargetAmount == 1);
+            if (effect->ResultType != "Equal") continue;
+            ++needs;
+            EXPECT_GT(effect->TargetAmount, 0) << quest->Id;
+            EXPECT_TRUE(granted.contains(effect->TargetId)) << quest->Id << " needs " << effect->TargetId;
+        }
+        EXPECT_TRUE(marksItself) << quest->Id << " does not add 1 to !" << quest->Id;
+        EXPECT_GE(needs, 1) << quest->Id << " needs nothing";
+        std::string resourceId;
+        float amount = 0;
+        EXPECT_TRUE(QuestList::RewardOf(*quest, resourceId, amount)) << quest->Id << " pays nothing";
+    }
+    EXPECT_TRUE(rows.empty()) << *rows.begin() << " places no quest";
+
+    // A fresh kingdom is shown the start of the chain and nothing is claimable yet.
+    QuestList list;
+    list.Refresh();
+    ASSERT_FALSE(list.Entries().empty());
+    EXPECT_EQ(list.Entries().front().Quest->Id, "quest_house");
+    for (const auto& entry : list.Entries()) EXPECT_FALSE(entry.IsReadyToUse) << entry.Quest->Id;
+}
+
+TEST_F(KingdomData, LeadersCostTitlesThatThePlayerCanEarnAndTheRespecHasItsRows) {
+    const auto leaders = ModificationsKeeper::Instance().GetByModificationType("Leader");
+    ASSERT_FALSE(leaders.empty());
+    EXPECT_TRUE(Granted().contains(std::string(Leaders::titlesRes))) << "nothing grants titles";
+    bool khrysos = false;
+    for (const auto& leader : leaders) {
+        const std::string owned = "!" + leader->Id;
+        khrysos = khrysos || owned == Leaders::Khrysos;
+        auto ownedRow = ModificationsKeeper::Instance().GetById(owned);
+        ASSERT_TRUE(ownedRow) << leader->Id;
+        EXPECT_EQ(ownedRow->ModificationType, "LeaderGetted") << leader->Id;
+        EXPECT_TRUE(HasResource(owned)) << leader->Id;
+        bool costsTitles = false;
+        bool addsOwned = false;
+        for (const auto& effect : EffectsOf(leader->ActivationEffectId)) {
+            costsTitles = costsTitles || (effect->TargetId == Leaders::titlesRes && effect->TargetAmount < 0);
+            addsOwned = addsOwned || (effect->TargetId == owned && effect->TargetAmount == 1);
+            // A respec lowers these maxima again; an uncapped item has none to lower.
+            if (effect->TargetAttribute == "MaxCount") {
+                EXPECT_GT(ResourcesKeeper::Instance().GetById(effect->TargetId)->MaxCountAtStart, 0)
+                    << leader->Id << " raises the store of " << effect->TargetId;
+            }
+        }
+        EXPECT_TRUE(costsTitles) << leader->Id;
+        EXPECT_TRUE(addsOwned) << leader->Id;
+        EXPECT_TRUE(HasText("quote_" + leader->DescriptionLocId)) << leader->Id;
+    }
+    EXPECT_TRUE(khrysos);
+    auto respec = EffectsKeeper::Instance().GetById(std::string(Leaders::respecEffect));
+    ASSERT_TRUE(respec);
+    EXPECT_EQ(respec->TargetId, "diamond");
+    EXPECT_LT(respec->TargetAmount, 0);
+    EXPECT_TRUE(HasResource(std::string(Leaders::reespecRes)));
+}
+
+TEST_F(KingdomData, TheCasinoAndTheMerchantHaveWhatTheyDealIn) {
+    for (const char* id : {"gold", "coin", "token", "lock", "!casino", "!coinFlipPlayCount", "!cardFlipPlayCount",
+                           "!Gambling", "!Risk"})
+        EXPECT_TRUE(HasResource(id)) << id;
+    for (const char* odds : {"bonus_token_chance", "empty_chance", "bonus_chance", "steps_chance", "line_chance",
+                             "additional_steps_5x"}) {
+        auto row = ResourcesKeeper::Instance().GetById(odds);
+        ASSERT_TRUE(row) << odds;
+        EXPECT_GE(row->CountAtStart, 0) << odds;
+        EXPECT_LE(row->CountAtStart, 1) << odds;
+    }
+    EXPECT_GT(ResourcesKeeper::Instance().GetById("!casino")->CountAtStart, 0) << "the first coin flip needs a limit";
+    EXPECT_TRUE(Granted().contains("!casino")) << "nothing raises the bet limit";
+
+    for (const auto& [good, scale] : MerchantManager::MerchantDeals()) {
+        auto row = ResourcesKeeper::Instance().GetById(good);
+        ASSERT_TRUE(row) << good;
+        EXPECT_TRUE(HasText(row->NameLocId)) << good;
+    }
+    // Deals are priced from the gold maximum; an uncapped vault (-1) prices them at 0.
+    EXPECT_GT(ResourcesKeeper::Instance().GetById("gold")->MaxCountAtStart, 0);
 }
 
 }  // namespace
