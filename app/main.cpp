@@ -87,8 +87,15 @@ int main(int argc, char** argv) {
     });
 
     // Simulated time runs on a manual clock, one 1/60 s step a frame, as fast as the machine goes.
+    // A headless run counted in frames is simulated too, at a phone's 30 frames a second, so
+    // "--headless --frames 120" reaches the main screen (about four seconds in) on any machine.
     engine::ManualClock manualClock;
-    if (options.Seconds) engine::Time::SetCurrent(&manualClock);
+    if (options.Seconds) {
+        engine::Time::SetCurrent(&manualClock);
+    } else if (options.Headless && options.Frames) {
+        manualClock.SetFrameStep(1.0 / 30.0);
+        engine::Time::SetCurrent(&manualClock);
+    }
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);

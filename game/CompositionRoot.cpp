@@ -52,6 +52,8 @@
 #include "persistence/save/IProfileUploadService.h"
 #include "persistence/save/SavePlayerDataRule.h"
 #include "ui/audio/AppAudioSource.h"
+#include "ui/root/MainScreen.h"
+#include "ui/root/SessionUi.h"
 
 namespace Game {
 
@@ -111,16 +113,12 @@ void CompositionRoot::BindSessionServices(Container& c) {
     c.Bind<engine::sdk::LocalDeepLinks>().WithInterfaces<engine::sdk::IDeepLinks>().AsSingle();
     c.Bind<engine::sdk::ISocialNetworkLogin>().To<engine::sdk::LocalSocialNetworkLogin>().AsSingle();
 
-    c.Bind<Session::IPopupsController>().To<Session::StandInPopupsController>().AsSingle();
-    c.Bind<Session::StandInWindowHost>().WithInterfaces<Session::IWindowHost>().AsSingle();
-    c.Bind<Session::INavigationPanel>()
-        .FromFactory([](Container& from) {
-            return std::unique_ptr<Session::INavigationPanel>(
-                std::make_unique<Session::StandInNavigationPanel>(from.Resolve<Session::IWindowHost>()));
-        })
-        .AsSingle();
-    c.Bind<Session::ITabButtons>().To<Session::StandInTabButtons>().AsSingle();
-    c.Bind<Session::ITopBar>().To<Session::StandInTopBar>().AsSingle();
+    // The main screen's parts are objects of the game scene (BuildGameScene).
+    c.Bind<Session::IPopupsController>().To<ScenePopupsController>().AsSingle();
+    c.Bind<Session::IWindowHost>().To<SceneWindowHost>().AsSingle();
+    c.Bind<Session::INavigationPanel>().To<SceneNavigationPanel>().AsSingle();
+    c.Bind<Session::ITabButtons>().To<SceneTabButtons>().AsSingle();
+    c.Bind<Session::ITopBar>().To<SceneTopBar>().AsSingle();
     c.Bind<Session::IAppAudio>().To<AppAudio>().AsSingle();
     c.Bind<Session::IMobileAds>().To<Session::StandInMobileAds>().AsSingle();
     c.Bind<Session::IAchievementUnlocks>().To<Session::StandInAchievementUnlocks>().AsSingle();
@@ -133,6 +131,7 @@ void CompositionRoot::BuildGameScene(engine::Scene& scene) {
     AddEconomySceneObjects(scene);
     scene.CreateGameObject("Trader").AddComponent<Trader>();
     scene.CreateGameObject("AppAudioSource").AddComponent<AppAudioSource>();
+    BuildMainScreen();
 }
 
 std::string CompositionRoot::GameSceneName(const std::filesystem::path& configFolder) {

@@ -36,19 +36,19 @@ public:
     virtual void Close() = 0;
 };
 
-class IInfoPopup : public IBasePopup {
+class IInfoPopup : public virtual IBasePopup {
 public:
     virtual void SetTitle(const std::string& title) = 0;
     virtual void SetText(const std::string& text) = 0;
 };
 
-class IServerConnectResultPopup : public IBasePopup {
+class IServerConnectResultPopup : public virtual IBasePopup {
 public:
     virtual void ShowMessage(const std::string& message) = 0;
 };
 
 // The daily claim of a running monthly pack.
-class IClaimMonthPruchasePopup : public IBasePopup {
+class IClaimMonthPruchasePopup : public virtual IBasePopup {
 public:
     virtual void Setup(const MonthPackState& purchase) = 0;
 };
