@@ -95,14 +95,16 @@ void NavigationButtonView::OnContentDrag() {
 
 bool NavigationButtonView::CheckItemVisibility() const {
     const engine::RectTransform* canvas = mainCanvasTransform.Get();
-    const engine::RectTransform* button = rectTransformComponent.Get();
+    const engine::RectTransform* button = rectTransformComponent ? rectTransformComponent.Get()
+                                                                 : engine::RectTransform::Of(GetGameObject());
     if (!canvas || !button) return true;
     const float contentX = contentTransform ? contentTransform->AnchoredPosition().x : 0.0f;
     return canvas->Size().x >= button->AnchoredPosition().x + contentX + static_cast<float>(newItemShift);
 }
 
 bool NavigationButtonView::CheckQuestItemVisibility() const {
-    const engine::RectTransform* button = rectTransformComponent.Get();
+    const engine::RectTransform* button = rectTransformComponent ? rectTransformComponent.Get()
+                                                                 : engine::RectTransform::Of(GetGameObject());
     if (!button) return true;
     const float contentX = contentTransform ? contentTransform->AnchoredPosition().x : 0.0f;
     return contentX + static_cast<float>(newItemShift) <= button->AnchoredPosition().x;

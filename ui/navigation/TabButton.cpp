@@ -25,7 +25,12 @@ std::vector<std::string>& TabButton::AlreadyUnlockedTabs() {
     return ids;
 }
 
-void TabButton::Awake() { _view = GetComponent<NavigationButtonView>(); }
+void TabButton::Awake() { View(); }
+
+NavigationButtonView* TabButton::View() const {
+    if (!_view) _view = GetComponent<NavigationButtonView>();
+    return _view.Get();
+}
 
 void TabButton::OnEnable() {
     Attach();
@@ -61,7 +66,7 @@ void TabButton::CheckActivationRule() {
     auto& unlocked = AlreadyUnlockedTabs();
     if (visible && std::find(unlocked.begin(), unlocked.end(), TabId) == unlocked.end()) {
         unlocked.push_back(TabId);
-        if (NavigationButtonView* view = _view.Get()) view->Unlocked();
+        if (NavigationButtonView* view = View()) view->Unlocked();
     }
     GetGameObject().SetActive(visible);
 }
@@ -70,7 +75,7 @@ void TabButton::HideNavigationButton() { GetGameObject().SetActive(false); }
 
 void TabButton::OnSetBigBoostAnim(bool isShow) {
     if (!IsBuildingsTab() || !isShowBoost) return;
-    if (NavigationButtonView* view = _view.Get()) view->SetBoostAnimObjState(isShow);
+    if (NavigationButtonView* view = View()) view->SetBoostAnimObjState(isShow);
 }
 
 namespace {
@@ -87,7 +92,7 @@ void TabButton::OnCloseCreatedBoost() {
     if (!IsBuildingsTab()) return;
     isShowBoost = false;
     if (OtherThanBuildingsSelected()) {
-        if (NavigationButtonView* view = _view.Get()) view->SetBoostAnimObjState(false);
+        if (NavigationButtonView* view = View()) view->SetBoostAnimObjState(false);
     }
 }
 

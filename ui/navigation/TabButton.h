@@ -33,7 +33,8 @@ public:
     // Shared by every tab for the run: the ids whose unlock effect has played.
     static std::vector<std::string>& AlreadyUnlockedTabs();
 
-    NavigationButtonView* View() const { return _view.Get(); }
+    // Taken from the same object; a tab may be asked before it ever woke.
+    NavigationButtonView* View() const;
     void CheckActivationRule();
     void HideNavigationButton();
     void OnSetBigBoostAnim(bool isShow);
@@ -52,7 +53,7 @@ private:
     void Attach();
     void Detach();
 
-    engine::Handle<NavigationButtonView> _view;
+    mutable engine::Handle<NavigationButtonView> _view;
     KeeperEvent<bool>::ListenerId boostListener = 0;
     KeeperEvent<>::ListenerId hideListener = 0;
 };

@@ -21,6 +21,7 @@ void BasePopup::SetHeight(float height) {
 void BasePopup::Close() {
     if (!AllowClosing || closedOnce) return;
     closedOnce = true;
+    engine::Debug::Log("[Popups] " + GetGameObject().Name() + " closed");
     ReportClosed();
     OnClosed();
     engine::Destroy(&GetGameObject());

@@ -108,6 +108,7 @@ BasePopup* PopupsController::Show(Type type, std::any additionallyData) {
     popup->counted = true;
     open.emplace_back(popup);
     popup->additionallyData = std::move(additionallyData);
+    engine::Debug::Log(std::string("[Popups] showing ") + TypeName(type));
     return popup;
 }
 
