@@ -87,13 +87,14 @@ int main(int argc, char** argv) {
     });
 
     // Simulated time runs on a manual clock, one 1/60 s step a frame, as fast as the machine goes.
-    // A headless run counted in frames is simulated too, at a phone's 30 frames a second, so
-    // "--headless --frames 120" reaches the main screen (about four seconds in) on any machine.
+    // A headless run counted in frames is simulated too, a frame standing for 1/15 s, so that
+    // "--headless --frames 120" (eight seconds) gets past start-up and the loading screen, which
+    // takes about six, to the main screen on any machine.
     engine::ManualClock manualClock;
     if (options.Seconds) {
         engine::Time::SetCurrent(&manualClock);
     } else if (options.Headless && options.Frames) {
-        manualClock.SetFrameStep(1.0 / 30.0);
+        manualClock.SetFrameStep(1.0 / 15.0);
         engine::Time::SetCurrent(&manualClock);
     }
 
