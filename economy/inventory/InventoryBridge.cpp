@@ -38,6 +38,7 @@ bool InventoryBridge::isPresentAndActive(const std::string& id) const { return k
 const InventoryKeeper::CollectedModificators& InventoryBridge::GetCollectedModificators() const {
     return keeper().GetCollectedModificators();
 }
+uint64_t InventoryBridge::GetCollectedModificatorsVersion() const { return keeper().CollectedModificatorsVersion(); }
 KeeperItemEvent& InventoryBridge::OnAddItem() { return keeper().OnAddItem; }
 KeeperItemEvent& InventoryBridge::OnBoughtItem() { return keeper().OnBoughtItem; }
 KeeperItemEvent& InventoryBridge::OnDeleteItem() { return keeper().OnDeleteItem; }

@@ -60,6 +60,7 @@ public:
     bool IsActive(const std::string& id) const;
     bool isPresentAndActive(const std::string& id) const;
     const InventoryKeeper::CollectedModificators& GetCollectedModificators() const;
+    uint64_t GetCollectedModificatorsVersion() const;
     KeeperItemEvent& OnAddItem();
     KeeperItemEvent& OnBoughtItem();
     KeeperItemEvent& OnDeleteItem();

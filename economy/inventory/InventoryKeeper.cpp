@@ -112,22 +112,44 @@ void InventoryKeeper::Add(const std::string& itemId, float count, const std::vec
 }
 
 void InventoryKeeper::RebuildCollectedModificators() {
-    CollectedModificators rebuilt;
+    // Worked out from every row each time, but written over the old buffer:
+    // pairs that stay the same keep their place untouched, so the rebuild at
+    // the end of each production tick costs no reference counting.
+    CollectedModificators& buffer = _collectedModificatorsBuffer;
     const engine::DateTime now = engine::Time::Current().Now();
-    for (const ItemPtr& item : *this) {
-        if (!item || !item->Active) continue;
-        const std::shared_ptr<KeeperItem>& modification = item->relatedModification();
-        if (!modification) continue;
-        rebuilt.push_back({item, modification});
-        auto& dates = item->ExpirationDates;
-        for (std::size_t i = dates.size(); i-- > 0;) {
-            if (dates[i] < now) {
-                item->Count = item->Count - 1;
-                dates.erase(dates.begin() + static_cast<std::ptrdiff_t>(i));
+    std::size_t filled = 0;
+    bool changed = false;
+    for (const auto& entry : ItemsTable().Entries()) {
+        for (const ItemPtr& item : entry.second->Items) {
+            if (!item || !item->Active) continue;
+            const std::shared_ptr<KeeperItem>& modification = item->relatedModification();
+            if (!modification) continue;
+            if (filled < buffer.size()) {
+                CollectedModificator& pair = buffer[filled];
+                if (pair.Item != item || pair.Modification != modification) {
+                    pair.Item = item;
+                    pair.Modification = modification;
+                    changed = true;
+                }
+            } else {
+                buffer.push_back({item, modification});
+                changed = true;
+            }
+            ++filled;
+            auto& dates = item->ExpirationDates;
+            for (std::size_t i = dates.size(); i-- > 0;) {
+                if (dates[i] < now) {
+                    item->Count = item->Count - 1;
+                    dates.erase(dates.begin() + static_cast<std::ptrdiff_t>(i));
+                }
             }
         }
     }
-    _collectedModificatorsBuffer = std::move(rebuilt);
+    if (filled != buffer.size()) {
+        buffer.erase(buffer.begin() + static_cast<std::ptrdiff_t>(filled), buffer.end());
+        changed = true;
+    }
+    if (changed) ++collectedModificatorsVersion;
 }
 
 float InventoryKeeper::GetCountOf(const std::string& id) const {

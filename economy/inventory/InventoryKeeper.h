@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,9 @@ public:
     bool isPresentAndActive(const std::string& id) const;
     void SetActive(const std::string& id, bool active);
     const CollectedModificators& GetCollectedModificators() const { return _collectedModificatorsBuffer; }
+    // Moves on whenever a rebuild changes the buffer's pairs; equal versions
+    // mean the same pairs in the same order.
+    uint64_t CollectedModificatorsVersion() const { return collectedModificatorsVersion; }
 
     // Raises both maxima by add; an uncapped item stays uncapped.
     void DefaultAddMaxCount(const std::string& itemId, float add, bool bonus = false);
@@ -92,4 +96,5 @@ private:
     ItemPtr findDepot() const;
 
     CollectedModificators _collectedModificatorsBuffer;
+    uint64_t collectedModificatorsVersion = 0;
 };

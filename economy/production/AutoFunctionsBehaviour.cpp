@@ -2,10 +2,14 @@
 
 #include <cmath>
 #include <exception>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "economy/inventory/InventoryBridge.h"
 #include "economy/modifications/Modification.h"
 #include "economy/modifications/ModificationsKeeper.h"
+#include "framework/effects/EffectsKeeper.h"
 #include "engine/core/Debug.h"
 #include "framework/config/Constants.h"
 #include "framework/keepers/Resource.h"
@@ -44,6 +48,43 @@ public:
 const Modification* asModification(const std::shared_ptr<KeeperItem>& row) {
     return dynamic_cast<const Modification*>(row.get());
 }
+
+constexpr std::size_t none = static_cast<std::size_t>(-1);
+
+// Merges results into a set as EffectResults::AddEffectResult does, but finds
+// the result of a (target, attribute) pair through an index instead of a walk
+// over the whole set, so a tick stays linear in the rows it folds.
+class IndexedSet {
+public:
+    explicit IndexedSet(EffectResults& set) : set(set) {}
+
+    void Add(const EffectResult& result) {
+        const auto first = firstOfTarget.find(result.TargetId);
+        std::size_t last = none;
+        if (first != firstOfTarget.end()) {
+            for (std::size_t i = first->second; i != none; i = next[i]) {
+                if (set.Results[i]->Attribute == result.Attribute) {
+                    set.Results[i]->AddEffectResult(result);
+                    return;
+                }
+                last = i;
+            }
+        }
+        set.Results.push_back(std::make_shared<EffectResult>(result));
+        const std::size_t added = set.Results.size() - 1;
+        next.push_back(none);
+        if (last == none)
+            firstOfTarget.emplace(set.Results[added]->TargetId, added);
+        else
+            next[last] = added;
+    }
+
+private:
+    EffectResults& set;
+    // Keys view the TargetId of the set's own results, which never move.
+    std::unordered_map<std::string_view, std::size_t> firstOfTarget;
+    std::vector<std::size_t> next;
+};
 
 }  // namespace
 
@@ -91,20 +132,88 @@ void AutoFunctionsBehaviour::RawResourcesAddingTimer(const TimerEventArgs& args)
     CheckCitizensActivation();
 }
 
+void AutoFunctionsBehaviour::followBuffer() {
+    const uint64_t version = bridge().GetCollectedModificatorsVersion();
+    if (stepSlotsBuilt && version == stepSlotsVersion) return;
+    const auto& buffer = bridge().GetCollectedModificators();
+    stepSlots.resize(buffer.size());
+    firstSlotOfId.clear();
+    std::unordered_map<std::string_view, std::size_t> lastOfId;
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+        StepSlot& slot = stepSlots[i];
+        slot.RowItem = buffer[i].Modification;
+        slot.Row = asModification(slot.RowItem);
+        slot.HasResults = false;
+        slot.FirstOfSameId = i;
+        slot.NextOfSameId = none;
+        if (!slot.Row) continue;
+        slot.FirstOfSameId = firstSlotOfId.emplace(slot.Row->Id, i).first->second;
+        const auto [previous, isFirst] = lastOfId.emplace(slot.Row->Id, i);
+        if (!isFirst) {
+            stepSlots[previous->second].NextOfSameId = i;
+            previous->second = i;
+        }
+    }
+    stepSlotsVersion = version;
+    stepSlotsBuilt = true;
+}
+
+void AutoFunctionsBehaviour::resolveResultsOfId() {
+    // Backwards, so each slot sees what the later ones of its id settled.
+    for (std::size_t i = stepSlots.size(); i-- > 0;) {
+        StepSlot& slot = stepSlots[i];
+        const std::size_t later = slot.NextOfSameId == none ? none : stepSlots[slot.NextOfSameId].ResultsOfId;
+        slot.ResultsOfId = later != none ? later : slot.HasResults ? i : none;
+    }
+}
+
+const EffectResults* AutoFunctionsBehaviour::storedResults(std::size_t i, const KeeperItem* rowItem,
+                                                           const Modification& row) const {
+    std::size_t slot = none;
+    if (bridge().GetCollectedModificatorsVersion() == stepSlotsVersion && i < stepSlots.size() &&
+        stepSlots[i].RowItem.get() == rowItem) {
+        slot = stepSlots[stepSlots[i].FirstOfSameId].ResultsOfId;
+    } else if (const auto first = firstSlotOfId.find(row.Id); first != firstSlotOfId.end()) {
+        // A switch rebuilt the buffer: the row is found by its id.
+        slot = stepSlots[first->second].ResultsOfId;
+    }
+    return slot == none ? nullptr : &stepSlots[slot].Results;
+}
+
 void AutoFunctionsBehaviour::CalcEffectResults(float /*deltaTime*/) {
     EffectResults production;
     EffectResults consumption;
-    _effectResultsForLastStep.clear();
+    IndexedSet producing(production);
+    IndexedSet consuming(consumption);
+    followBuffer();
 
-    for (const auto& pair : bridge().GetCollectedModificators()) {
-        const Modification* row = asModification(pair.Modification);
-        if (!row || !pair.Item) continue;
-        std::shared_ptr<EffectResults> results = row->GetEffectResults();
-        if (!results) continue;
-        results->Multiply(pair.Item->Count.Value());
-        results->SeparateEffects(production, consumption);
-        _effectResultsForLastStep[row->Id] = std::move(results);
+    const auto& buffer = bridge().GetCollectedModificators();
+    const EffectsKeeper& effects = EffectsKeeper::Instance();
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+        StepSlot& slot = stepSlots[i];
+        slot.HasResults = false;
+        const Modification* row = slot.Row;
+        const auto& item = buffer[i].Item;
+        if (!row || !item || row->ActivationEffectId.empty()) continue;
+        if (!slot.Effects || slot.EffectsVersion != effects.Revision() || slot.EffectsId != row->ActivationEffectId) {
+            slot.Effects = &effects.GetAllById(row->ActivationEffectId);
+            slot.EffectsId = row->ActivationEffectId;
+            slot.EffectsVersion = effects.Revision();
+        }
+        const auto& rowEffects = *slot.Effects;
+        if (rowEffects.empty()) continue;
+        // What row->GetEffectResults() makes, without making it anew.
+        slot.Results.SetEffects(rowEffects);
+        slot.Results.Multiply(item->Count.Value());
+        for (const auto& result : slot.Results.Results) {
+            if (result->Add < 0)
+                consuming.Add(*result);
+            else
+                producing.Add(*result);
+        }
+        slot.HasResults = true;
     }
+    resolveResultsOfId();
 
     production.IntegrateGlobal(bridge().GetCountOf(std::string(Constants::globalRes)));
     production.IntegrateConsumption(consumption);
@@ -130,11 +239,12 @@ void AutoFunctionsBehaviour::UpdateDeactivation() {
     const auto& buffer = bridge().GetCollectedModificators();
     for (std::size_t i = 0; i < buffer.size(); ++i) {
         const std::shared_ptr<KeeperItem> rowItem = buffer[i].Modification;
-        const Modification* row = asModification(rowItem);
+        const Modification* row = i < stepSlots.size() && stepSlots[i].RowItem == rowItem ? stepSlots[i].Row
+                                                                                          : asModification(rowItem);
         if (!row || row->ModificationType == militaryGettedType) continue;
-        const auto stored = _effectResultsForLastStep.find(row->Id);
-        if (stored == _effectResultsForLastStep.end() || !stored->second) continue;
-        for (const auto& result : stored->second->Results) {
+        const EffectResults* stored = storedResults(i, rowItem.get(), *row);
+        if (!stored) continue;
+        for (const auto& result : stored->Results) {
             if (result->Add >= 0 || bridge().GetCountOf(result->TargetId) > 0) continue;
             bridge().SetActive(row->Id, false);
             break;
@@ -143,7 +253,13 @@ void AutoFunctionsBehaviour::UpdateDeactivation() {
 }
 
 void AutoFunctionsBehaviour::CheckCitizensActivation() {
-    for (const auto& row : ModificationsKeeper::Instance().GetByModificationType(std::string(jobsGettedType))) {
+    const ModificationsKeeper& modifications = ModificationsKeeper::Instance();
+    if (!jobsRead || jobsVersion != modifications.Revision()) {
+        jobs = modifications.GetByModificationType(std::string(jobsGettedType));
+        jobsVersion = modifications.Revision();
+        jobsRead = true;
+    }
+    for (const auto& row : jobs) {
         const float owned = bridge().GetCountOf(row->Id);
         if (!(owned > 0)) continue;
         // Only a real off-to-on change: a job that is on already would get its

@@ -13,6 +13,8 @@
 #include "framework/time/Timer.h"
 #include "framework/time/TimerEvent.h"
 
+class Effect;
+class KeeperItem;
 class Modification;
 class Resource;
 class TimerEventArgs;
@@ -65,8 +67,41 @@ protected:
 private:
     void unhook();
 
-    // Per owned-effect row id: its results at the last tick, times the count owned.
-    std::unordered_map<std::string, std::shared_ptr<EffectResults>> _effectResultsForLastStep;
+    // The results of one pair of the buffer at the last tick, times the count
+    // owned. Kept from tick to tick and refilled in place, so a tick makes no
+    // new objects per owned row while the buffer stays the same.
+    struct StepSlot {
+        std::shared_ptr<KeeperItem> RowItem;
+        const Modification* Row = nullptr;
+        EffectResults Results;
+        bool HasResults = false;
+        // The row's activation effects, as the effect table gave them for
+        // EffectsId at its revision EffectsVersion.
+        const std::vector<std::shared_ptr<Effect>>* Effects = nullptr;
+        std::string EffectsId;
+        uint64_t EffectsVersion = 0;
+        // The first and the next slot of the same row id, and (on the first)
+        // the last one of them with results: as with results kept by id, a
+        // later pair of an id speaks for all of that id.
+        std::size_t FirstOfSameId = 0;
+        std::size_t NextOfSameId = 0;
+        std::size_t ResultsOfId = 0;
+    };
+    // Follows the buffer of this version; rebuilt when the buffer changes.
+    void followBuffer();
+    // The stored results of row at position i of the live buffer, or null.
+    const EffectResults* storedResults(std::size_t i, const KeeperItem* rowItem, const Modification& row) const;
+    void resolveResultsOfId();
+
+    std::vector<StepSlot> stepSlots;
+    uint64_t stepSlotsVersion = 0;
+    bool stepSlotsBuilt = false;
+    std::unordered_map<std::string, std::size_t> firstSlotOfId;
+    // The job rows in table order, as the modification table held them at its
+    // revision jobsVersion.
+    std::vector<std::shared_ptr<Modification>> jobs;
+    uint64_t jobsVersion = 0;
+    bool jobsRead = false;
     EffectResults _lastStepResults;
     bool hasStepped = false;
 

@@ -31,10 +31,21 @@ Parsed parse(Effect& effect) {
 EffectResult::EffectResult(Effect& effect) { SetEffect(effect); }
 
 void EffectResult::SetEffect(Effect& effect) {
-    *this = EffectResult();
+    // Member by member rather than from a fresh result, so the texts and
+    // lists keep their storage (the production tick refills results in place).
+    // A new member must be reset here too.
+    Add = 0;
+    CurrentCount = 0;
     TargetId = effect.TargetId;
     Attribute = effect.TargetAttribute;
     ShowNote = effect.ShowNote;
+    TargetEvents.clear();
+    ExpirationDates.clear();
+    isConsumptionIntegrated = false;
+    InstantBoosts = 0;
+    FormulaError.clear();
+    _mul = 0;
+    unscaledConsumption = 0;
     fold(effect);
 }
 

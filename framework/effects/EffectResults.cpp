@@ -13,6 +13,32 @@ EffectResults::EffectResults(const std::vector<std::shared_ptr<Effect>>& effects
         if (effect) AddEffect(*effect);
 }
 
+void EffectResults::SetEffects(const std::vector<std::shared_ptr<Effect>>& effects) {
+    std::size_t used = 0;
+    for (const auto& effect : effects) {
+        if (!effect) continue;
+        EffectResult* found = nullptr;
+        for (std::size_t i = 0; i < used; ++i) {
+            if (Results[i]->TargetId == effect->TargetId && Results[i]->Attribute == effect->TargetAttribute) {
+                found = Results[i].get();
+                break;
+            }
+        }
+        if (found) {
+            found->AddEffect(*effect);
+            continue;
+        }
+        if (used < Results.size() && Results[used] && Results[used].use_count() == 1)
+            Results[used]->SetEffect(*effect);
+        else if (used < Results.size())
+            Results[used] = std::make_shared<EffectResult>(*effect);
+        else
+            Results.push_back(std::make_shared<EffectResult>(*effect));
+        ++used;
+    }
+    Results.resize(used);
+}
+
 EffectResults::ResultPtr EffectResults::operator[](int index) const {
     if (index < 0 || index >= Count()) {
         engine::Debug::LogError("EffectResults: index " + std::to_string(index) + " is outside the " +

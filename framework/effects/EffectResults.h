@@ -18,6 +18,10 @@ public:
     EffectResults() = default;
     // Each effect folded in, in order.
     explicit EffectResults(const std::vector<std::shared_ptr<Effect>>& effects);
+    // Becomes what the constructor makes of effects. Results nothing else
+    // holds are rebuilt in place rather than made anew (the production tick
+    // refills one set per owned row four times a second).
+    void SetEffects(const std::vector<std::shared_ptr<Effect>>& effects);
 
     std::vector<ResultPtr> Results;
 

@@ -89,6 +89,43 @@ TEST_F(ProductionTest, ATickAddsHalfTheRateTimesTheElapsedTimeTimesTheCountOwned
     EXPECT_FLOAT_EQ(CountOf("wood"), 1.875f);
 }
 
+TEST_F(ProductionTest, EachTickReadsTheRowsAsTheyStandAndRepeatsExactlyWhenNothingMoved) {
+    AddResource("wood");
+    AddResource("stone");
+    AddResource("grain");
+    AddResource("!global");
+    AddEffect("globalproduction_effect", "wood", 0);
+    AddEffect("!farm", "wood", 4);
+    AddEffect("!farm", "grain", -1);
+    AddEffect("!mill", "grain", 2);
+    Owned("farm", "Building", 2);
+    Owned("mill", "Building", 1);
+    Give("!global", 50);
+    Give("wood", 0);
+    Give("grain", 1000);
+
+    // The bonus and the consumption are folded into this tick's set only:
+    // equal ticks add equal amounts.
+    Tick(1);
+    const float firstWood = CountOf("wood");
+    const float firstGrain = CountOf("grain");
+    EXPECT_FLOAT_EQ(firstWood, 6);
+    Tick(1);
+    EXPECT_FLOAT_EQ(CountOf("wood") - firstWood, firstWood);
+    EXPECT_FLOAT_EQ(CountOf("grain") - firstGrain, firstGrain - 1000);
+
+    // A new effect of a row, more units owned and a new row all count at the next tick.
+    AddEffect("!farm", "stone", 1);
+    Give("!farm", 3);
+    Owned("quarry", "Building", 1);
+    AddEffect("!quarry", "stone", 10);
+    Give("stone", 0);
+    Give("wood", 0);
+    Tick(1);
+    EXPECT_FLOAT_EQ(CountOf("wood"), 9) << "three farms at 4, fifty percent on top, halved";
+    EXPECT_FLOAT_EQ(CountOf("stone"), 6.5f) << "three farms at 1 and a quarry at 10, halved";
+}
+
 TEST_F(ProductionTest, GlobalBonusRaisesOnlyTheTargetsOfTheGlobalProductionEffects) {
     AddResource("wood");
     AddResource("stone");

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "EffectTestRows.h"
 #include "FakeEffectInventory.h"
@@ -67,6 +68,46 @@ TEST_F(EffectFolding, OneResultPerTargetAndAttribute) {
     EXPECT_FALSE(results.FindEffect("stone", "MaxCount"));
     // Ids and attributes are exact texts.
     EXPECT_FALSE(results.FindEffect("Wood", "Count"));
+}
+
+TEST_F(EffectFolding, SetEffectsOnAUsedSetGivesWhatANewSetGives) {
+    auto text = [](const EffectResults& set) {
+        std::string out;
+        set.Dump(out, 0, "");
+        for (const auto& r : set.Results) {
+            out += r->ShowNote + "|" + std::to_string(r->InstantBoosts) + "|" + r->FormulaError + "|" +
+                   std::to_string(r->ExpirationDates.size()) + "|";
+            for (const auto& e : r->TargetEvents) out += e + ",";
+            out += "\n";
+        }
+        return out;
+    };
+    auto timed = MakeEffect("gold", "Add", 2);
+    timed->Duration = 60;
+    timed->TargetEvent = "a,b";
+    timed->ShowNote = "note";
+    auto boost = MakeEffect("gold", "Boost");
+    const std::vector<std::vector<std::shared_ptr<Effect>>> lists = {
+        {MakeEffect("wood", "Add", 1), MakeEffect("stone", "Add", 2), MakeEffect("wood", "Inc", 50)},
+        {timed, boost, MakeEffect("iron", "Add", -3), MakeEffect("wood", "Add", 4, "MaxCount")},
+        {MakeEffect("wood", "Add", 7)},
+        {},
+        {nullptr, MakeEffect("clay", "Equal", 5), MakeEffect("clay", "Add", 1), timed},
+    };
+    EffectResults reused;
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        SCOPED_TRACE("list " + std::to_string(i));
+        reused.SetEffects(lists[i]);
+        EXPECT_EQ(text(reused), text(EffectResults(lists[i])));
+    }
+
+    // A result someone else holds is never written over.
+    reused.SetEffects(lists[0]);
+    const EffectResults::ResultPtr held = reused.Results.front();
+    reused.SetEffects(lists[2]);
+    EXPECT_FLOAT_EQ(held->Add, 1);
+    EXPECT_FLOAT_EQ(held->Mul(), 50);
+    EXPECT_FLOAT_EQ(reused.Results.front()->Add, 7);
 }
 
 TEST_F(EffectFolding, ASingleResultIgnoresEffectsOfAnotherPair) {
