@@ -30,7 +30,9 @@ TEST_F(BundledIcons, EveryRowHasItsPictureAndItsSheetSprite) {
     for (const auto& row : rows) {
         auto own = keeper.GetSpriteById(row->Id);
         ASSERT_TRUE(own && own->Texture && own->Texture->Pixels) << row->Id << " -> " << row->Path;
-        EXPECT_EQ(own->Texture->Width, 128) << row->Id;
+        EXPECT_EQ(own->Texture->Width, 128)
+            << row->Id << " has only a stand-in picture: give it one in ICON_ART (scripts/generate-kingdom) "
+            << "and run scripts/generate-art";
         const bool ageHeader = row->Id.ends_with("_icon");
         auto sheet = keeper.GetSpriteById(row->Id, true, false, ageHeader ? "Ages" : "Building");
         EXPECT_TRUE(sheet && sheet->Texture && sheet->Texture->Pixels) << row->Id;
