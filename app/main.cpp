@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/CommandLine.h"
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
     renderOptions.Headless = options.Headless;
     renderOptions.Screenshot = options.Screenshot;
     engine::RenderHost host(renderOptions);
+    // Nobody listens to a headless run: sounds keep their time without asking for a device.
+    if (options.Headless) engine::AudioSystem::ForceSilent(true);
     if (!options.Headless && !bounded && !host.HasWindow()) {
         std::fputs("brambleholt: no display; running headless (Ctrl-C to stop)\n", stderr);
     }
