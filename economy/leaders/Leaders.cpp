@@ -25,6 +25,10 @@ std::string number(float value) { return engine::text::ToString(value); }
 
 }  // namespace
 
+bool Leaders::NeedProcessThisObject(Modification& row) {
+    return row.ModificationType == leaderType && row.CanActivate();
+}
+
 bool Leaders::HasLeader(const std::string& id) {
     const auto item = bridge().GetById(id);
     return item && item->Count.Value() >= 1;

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+class Modification;
+
 // Where a respec is recorded beyond the inventory: the profile's respec
 // spending and its purchase event. Bound by the game; may be null.
 class IRespecReports {
@@ -20,6 +22,9 @@ public:
     static constexpr std::string_view reespecRes = "reespeccost";
     // The effect row the respec popup shows as its price.
     static constexpr std::string_view respecEffect = "respec_get";
+
+    // The leaders list shows the "Leader" rows whose activation rules pass.
+    static bool NeedProcessThisObject(Modification& row);
 
     // The item exists and counts at least 1.
     static bool HasLeader(const std::string& id);

@@ -60,6 +60,14 @@ bool QuestList::RewardOf(const Modification& quest, std::string& resourceId, flo
     return false;
 }
 
+bool QuestList::ShowBuildingsTab() {
+    InventoryBridge& bridge = InventoryBridge::Instance();
+    if (bridge.GetCountOf("tutorial_start") != 0) return false;
+    bridge.AddToInventory("!Buildings_tab", 1, nullptr);
+    bridge.AddToInventory("quests_start", 0, nullptr);
+    return true;
+}
+
 void QuestList::Show(Entry& entry) { entry.IsReadyToUse = entry.Quest->CanUse(); }
 
 void QuestList::ProcessQueryResult(const std::vector<std::shared_ptr<Modification>>& result) {

@@ -39,6 +39,10 @@ public:
     // The first resource the quest pays (not its own "!" item), and how much.
     static bool RewardOf(const Modification& quest, std::string& resourceId, float& amount);
 
+    // A quest tapped before the tutorial started opens the buildings tab.
+    // True when it did: the caller refreshes the tab bar.
+    static bool ShowBuildingsTab();
+
     // One refresh from a query result (any rows; only the listed quests are
     // kept): listed quests keep their place and are shown again, quests that
     // left the result go, and new unclaimed ones are appended up to MaxQuests.

@@ -121,6 +121,17 @@ TEST_F(LeadersTest, ARespecAfterAReloadTakesBackTheSame) {
     EXPECT_EQ(CountOf("coin"), 100);
 }
 
+TEST_F(LeadersTest, TheListShowsLeadersWhoseRulesPass) {
+    AddResource("!castle");
+    AddRule("court", "!castle", "More", 0);
+    auto builder = ModificationsKeeper::Instance().GetById("builder");
+    builder->ActivationRuleId = "court";
+    EXPECT_FALSE(Leaders::NeedProcessThisObject(*builder));
+    Give("!castle", 1);
+    EXPECT_TRUE(Leaders::NeedProcessThisObject(*builder));
+    EXPECT_FALSE(Leaders::NeedProcessThisObject(*ModificationsKeeper::Instance().GetById("!builder")));
+}
+
 TEST_F(LeadersTest, ALeaderIsHeldFromACountOfOne) {
     EXPECT_FALSE(Leaders::HasLeader("!builder"));
     Give("!builder", 0.5f);

@@ -120,4 +120,14 @@ TEST_F(QuestListTest, AQuestThatIsNotReadyCannotBeClaimed) {
     EXPECT_EQ(Listed(), (std::vector<std::string>{"a"}));
 }
 
+TEST_F(QuestListTest, ATapBeforeTheTutorialOpensTheBuildingsTab) {
+    for (const char* id : {"tutorial_start", "!Buildings_tab", "quests_start"}) AddResource(id);
+    EXPECT_TRUE(QuestList::ShowBuildingsTab());
+    EXPECT_EQ(CountOf("!Buildings_tab"), 1);
+    EXPECT_NE(Keeper().GetById("quests_start"), nullptr);
+    Give("tutorial_start", 1);
+    EXPECT_FALSE(QuestList::ShowBuildingsTab());
+    EXPECT_EQ(CountOf("!Buildings_tab"), 1);
+}
+
 }  // namespace
