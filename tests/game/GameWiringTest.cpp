@@ -120,6 +120,8 @@ protected:
             return app && app->IsProgressInit;
         })) << "the game scene never finished its start-up";
         ASSERT_FALSE(app->GameDataFailed()) << app->GameDataError();
+        // The login's check of the server copy blocks saving until it is answered.
+        ASSERT_TRUE(StepUntil([] { return !Data::DataManager::IsLoadingProgress; })) << "the server copy never answered";
     }
 
     nlohmann::json ServerSave() {

@@ -49,6 +49,7 @@
 #include "persistence/network/AuthHelper.h"
 #include "persistence/network/ServerApi.h"
 #include "persistence/profile/PlayerDataHandler.h"
+#include "persistence/save/DataManager.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/fixtures/backend/TestBackend.h"
@@ -148,6 +149,8 @@ TEST_F(OnlineSessionTest, AFreshDeviceLogsInAndUploadsItsProfileOnAServerSave) {
         return app && app->IsProgressInit;
     })) << "the game scene never finished its progress";
     ASSERT_FALSE(app->GameDataFailed()) << app->GameDataError();
+    // The login's check of the server copy blocks saving until it is answered.
+    ASSERT_TRUE(StepUntil([] { return !Data::DataManager::IsLoadingProgress; })) << "the server copy never answered";
 
     backend.ClearRequests();
     bus.Fire(Signals::ProgressSignals::ServerSaveRequest{});

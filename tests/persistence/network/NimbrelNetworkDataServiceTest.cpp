@@ -12,7 +12,7 @@
 
 #include "persistence/network/NetworkData.h"
 #include "persistence/network/NetworkDataBuilder.h"
-#include "persistence/network/ServerProgressSync.h"
+#include "persistence/progress/ServerProgressSync.h"
 #include "persistence/profile/PlayerDataHandler.h"
 #include "tests/persistence/network/NetworkTestSupport.h"
 

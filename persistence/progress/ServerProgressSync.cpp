@@ -1,33 +1,34 @@
-#include "persistence/network/ServerProgressSync.h"
+#include "persistence/progress/ServerProgressSync.h"
 
 #include <utility>
 
 #include "engine/core/Debug.h"
 #include "persistence/network/INetworkDataService.h"
-#include "persistence/network/IRemoteProgressLoader.h"
 #include "persistence/network/ServerApi.h"
 #include "persistence/progress/PlayerProgressService.h"
+#include "persistence/progress/RemoteProgress.h"
 
 namespace Network {
 
-void ServerProgressSync::Construct(INetworkDataService& dataService, std::vector<IRemoteProgressLoader*> loaders) {
+void ServerProgressSync::Construct(INetworkDataService& dataService, std::vector<::Data::RemoteProgress*> remote) {
     networkDataService = &dataService;
-    remoteProgress = loaders.empty() ? nullptr : loaders.front();
+    remoteProgress = remote.empty() ? nullptr : remote.front();
 }
 
 bool ServerProgressSync::Authorized() const { return ServerApi::Authorized(); }
 
 void ServerProgressSync::GetProgressFromServer(bool apply, std::function<void(bool)> done) {
+    if (remoteProgress) {
+        remoteProgress->GetProgressFromServer(apply, std::move(done));
+        return;
+    }
     if (!networkDataService) {
         if (done) done(false);
         return;
     }
     std::weak_ptr<ServerProgressSync*> alive = self;
-    // The game may run on a throwaway profile meanwhile: nothing is saved or uploaded until the answer.
-    ::Data::PlayerProgressService::BeginDownload();
     networkDataService->GetPlayerData(
         [alive, apply, done = std::move(done)](std::shared_ptr<::Data::PlayerData>, std::optional<std::string> raw) {
-            ::Data::PlayerProgressService::EndDownload();
             auto owner = alive.lock();
             if (!owner) return;
             // An answer with no text is a failed download; an empty text is "no copy on the server".
@@ -35,6 +36,10 @@ void ServerProgressSync::GetProgressFromServer(bool apply, std::function<void(bo
             if (answered && apply) (*owner)->remoteProgressText = *raw;
             if (done) done(answered);
         });
+}
+
+std::string ServerProgressSync::RemoteProgressText() const {
+    return remoteProgress ? ::Data::PlayerProgressService::PlayerRemoteProgressJson() : remoteProgressText;
 }
 
 void ServerProgressSync::GetRemoteProgressDate() {
