@@ -34,7 +34,6 @@
 #include "framework/localization/LocalizationKeeper.h"
 #include "framework/rules/RulesKeeper.h"
 #include "framework/sceneflow/SceneFlowObjects.h"
-#include "framework/services/ExternalStandIns.h"
 #include "framework/session/App.h"
 #include "framework/session/IServerSync.h"
 #include "framework/session/SessionStandIns.h"
@@ -44,8 +43,8 @@
 #include "game/GameWiring.h"
 #include "game/HeirloomBindings.h"
 #include "game/ProgressBindings.h"
+#include "game/ServicesBindings.h"
 #include "game/SessionAdapters.h"
-#include "persistence/analytics/NetworkEventController.h"
 #include "persistence/network/NetworkBindings.h"
 #include "persistence/progress/ServerProgressSync.h"
 #include "persistence/save/DataManager.h"
@@ -83,19 +82,6 @@ void BindDataManager(Container& c) {
 }
 
 void BindSavePlayerDataRule(Container& c) { InjectionExtensions::InstallRule<Services::GameRules::SavePlayerDataRule>(c); }
-
-// The dispatcher with the sinks that exist: until the six outside sinks come,
-// one logging stand-in takes the backend sink's place.
-void BindNetworkEventController(Container& c) {
-    c.Bind<Analytics::StandInAnalyticsHandler>().AsSingle();
-    c.Bind<Network::Events::NetworkEventController>()
-        .FromFactory([](Container& from) {
-            return std::make_unique<Network::Events::NetworkEventController>(
-                from.Resolve<engine::di::SignalBus>(), &from.Resolve<Analytics::StandInAnalyticsHandler>(), nullptr,
-                nullptr, nullptr, nullptr, nullptr, from.Resolve<Config::NetworkSettings>());
-        })
-        .AsSingleNonLazy();
-}
 
 }  // namespace
 
@@ -154,12 +140,13 @@ void CompositionRoot::Compose(Bootstrap::GameBootstrap& bootstrap, const std::fi
     Network::ProvideNetworkBindings(table);
     table.Provide("DataManager", BindDataManager);
     table.Provide("SavePlayerDataRule", BindSavePlayerDataRule);
-    table.Provide("NetworkEventController", BindNetworkEventController);
     ProvideHeirloomBindings(table);
     ProvideProgressBindings(table);
     ProvideChestBindings(table);
     // The pre-game scene's presenter and the intro, which lead to the game scene.
     SceneFlow::AddSceneFlowObjects(bootstrap);
+    // The analytics sinks and their dispatcher, ads, the store and local notifications.
+    ProvideServicesBindings(bootstrap, GameSceneName(configFolder));
     table.Add({"MainInstaller", std::string(Bootstrap::Steps::NeighbourServices), "App", BindSessionServices});
     KeepEconomyKeepersLinked();
     table.Add({"MainInstaller", std::string(Bootstrap::Steps::NeighbourServices), "Economy", BindEconomyServices});

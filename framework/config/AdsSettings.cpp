@@ -3,7 +3,9 @@
 namespace Config {
 
 void AdsSettings::Describe(engine::reflect::TypeBuilder<AdsSettings>& type) {
-    type.Field("_isDebug", &AdsSettings::_isDebug).Field("_verboseLogs", &AdsSettings::_verboseLogs);
+    type.Field("_isDebug", &AdsSettings::_isDebug)
+        .Field("_verboseLogs", &AdsSettings::_verboseLogs)
+        .Field("_adsEnabled", &AdsSettings::_adsEnabled);
 }
 
 }  // namespace Config

@@ -39,7 +39,8 @@ void IAPSettingsRegistry::UpdateEnvironmentData(const IAPDataRegistry& donorData
 }
 
 void IAPSettingsRegistry::Describe(engine::reflect::TypeBuilder<IAPSettingsRegistry>& type) {
-    type.Field("RegistryItems", &IAPSettingsRegistry::RegistryItems);
+    type.Field("RegistryItems", &IAPSettingsRegistry::RegistryItems)
+        .Field("_storePublicKey", &IAPSettingsRegistry::_storePublicKey);
 }
 
 }  // namespace Config

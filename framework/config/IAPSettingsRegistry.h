@@ -47,7 +47,12 @@ private:
 class IAPSettingsRegistry : public EnvironmentRegistryListBase<IAPDataRegistry, Data::IAPSettings> {
 public:
     void UpdateEnvironmentData(const IAPDataRegistry& donorDataRegistry) override;
+    // The store's public key (PEM) that purchase receipts are checked against.
+    const std::string& StorePublicKey() const { return _storePublicKey; }
     static void Describe(engine::reflect::TypeBuilder<IAPSettingsRegistry>& type);
+
+private:
+    std::string _storePublicKey;
 };
 
 }  // namespace Config

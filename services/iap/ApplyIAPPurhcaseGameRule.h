@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/di/SignalBus.h"
+
+class Effect;
+class Modification;
+class PurchaseProduct;
+
+namespace Purchasing {
+
+// Where a granted real-money purchase is recorded in the profile.
+class IIapPurchaseRecords {
+public:
+    virtual ~IIapPurchaseRecords() = default;
+    virtual void AddIApPurchase(const Effect& buyEffect, const PurchaseProduct& product) = 0;
+};
+
+// Appends the purchase to the profile's list, makes it the latest one and
+// adds its price to the money spent.
+class ProfileIapPurchaseRecords final : public IIapPurchaseRecords {
+public:
+    void AddIApPurchase(const Effect& buyEffect, const PurchaseProduct& product) override;
+};
+
+}  // namespace Purchasing
+
+// Grants a store purchase: applies its shop modification to the inventory,
+// records a diamond or free pack in the profile, and saves and uploads the
+// profile at once.
+class ApplyIAPPurhcaseGameRule {
+public:
+    ApplyIAPPurhcaseGameRule(engine::di::SignalBus& signalBus, Purchasing::IIapPurchaseRecords& records);
+    ~ApplyIAPPurhcaseGameRule();
+    ApplyIAPPurhcaseGameRule(const ApplyIAPPurhcaseGameRule&) = delete;
+    ApplyIAPPurhcaseGameRule& operator=(const ApplyIAPPurhcaseGameRule&) = delete;
+
+    void Initialize();
+    void Dispose();
+
+    // True when the modification was applied; false (nothing changed) for an
+    // absent product, an unknown modification or one whose rules refuse it.
+    bool ApplyEffect(const PurchaseProduct* purchaseProduct);
+    void CheckIApPurchase(const PurchaseProduct& product, const Modification& modification);
+
+private:
+    engine::di::SignalBus& _signalBus;
+    Purchasing::IIapPurchaseRecords& records;
+    engine::di::ScopedSignalSubscription subscription;
+};
