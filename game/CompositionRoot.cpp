@@ -14,8 +14,8 @@
 #include "engine/di/SignalBus.h"
 #include "engine/sdk/IDeepLinks.h"
 #include "engine/sdk/IEngineAds.h"
-#include "engine/sdk/IPlatformGameServices.h"
 #include "engine/sdk/ISocialNetworkLogin.h"
+#include "engine/sdk/IPlatformGameServices.h"
 #include "framework/context/CheckInternetConnectionService.h"
 #include "persistence/progress/RemoteProgress.h"
 #include "persistence/network/NetworkPreloadSteps.h"
@@ -95,9 +95,7 @@ void CompositionRoot::BindSessionServices(Container& c) {
     // Start-up's server road; the choice between local and remote progress
     // stays behind the remote-progress loader.
     c.Bind<Session::IServerSync>().To<Network::ServerProgressSync>().AsSingle();
-    c.Bind<engine::sdk::IEngineAds>().To<engine::sdk::LocalEngineAds>().AsSingle();
     c.Bind<engine::sdk::LocalDeepLinks>().WithInterfaces<engine::sdk::IDeepLinks>().AsSingle();
-    c.Bind<engine::sdk::ISocialNetworkLogin>().To<engine::sdk::LocalSocialNetworkLogin>().AsSingle();
 
     // The main screen's parts are objects of the game scene (BuildGameScene).
     c.Bind<Session::IPopupsController>().To<ScenePopupsController>().AsSingle();

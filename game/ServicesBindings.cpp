@@ -12,6 +12,7 @@
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
 #include "engine/sdk/HouseAd.h"
+#include "engine/sdk/ISocialNetworkLogin.h"
 #include "engine/sdk/ISocialSdk.h"
 #include "engine/sdk/LocalAdsPlatform.h"
 #include "engine/sdk/LocalStorePlatform.h"
@@ -31,7 +32,6 @@
 #include "framework/session/IPopupsController.h"
 #include "persistence/analytics/NetworkEventController.h"
 #include "persistence/network/INetworkDataService.h"
-#include "persistence/network/NetworkPreloadSteps.h"
 #include "services/ads/AppLovinHandler.h"
 #include "services/ads/TesselAdsHandler.h"
 #include "services/analytics/BackendAnalyticsHandler.h"
@@ -75,6 +75,16 @@ void BindSdkSink(Container& c) {
         .AsSingleNonLazy();
 }
 
+// The pre-game scene's social login goes through the social network's sink.
+class FacebookSocialLogin final : public engine::sdk::ISocialNetworkLogin {
+public:
+    explicit FacebookSocialLogin(Analytics::FacebookHandler& facebook) : facebook(facebook) {}
+    void LogIn(std::function<void(bool success)> callback) override { facebook.LogIn(std::move(callback)); }
+
+private:
+    Analytics::FacebookHandler& facebook;
+};
+
 void BindFacebookHandler(Container& c) {
     BindAnalyticsPlatform(c);
     c.Bind<Analytics::FacebookHandler>()
@@ -86,6 +96,12 @@ void BindFacebookHandler(Container& c) {
                 from.Resolve<engine::sdk::ISocialSdk>(), false);
         })
         .AsSingleNonLazy();
+    c.Bind<engine::sdk::ISocialNetworkLogin>()
+        .FromFactory([](Container& from) {
+            return std::unique_ptr<engine::sdk::ISocialNetworkLogin>(
+                std::make_unique<FacebookSocialLogin>(from.Resolve<Analytics::FacebookHandler>()));
+        })
+        .AsSingle();
 }
 
 void BindBackendAnalyticsHandler(Container& c) {
@@ -123,14 +139,6 @@ void BindHouseAd(Container& c) {
         c.Bind<engine::sdk::HouseAd>().WithInterfaces<engine::sdk::IHouseAd>().AsSingle();
 }
 
-// Preloading starts the engine-ads path.
-class AdsPreloadHook {
-public:
-    AdsPreloadHook(Network::NetworkPreloadSteps* preload, TesselAdsHandler& ads) {
-        if (preload) preload->SetAdsInitializer([&ads] { ads.Initialize(); });
-    }
-};
-
 void BindTesselAdsHandler(Container& c) {
     BindHouseAd(c);
     c.Bind<engine::sdk::LocalEngineAds>()
@@ -141,12 +149,6 @@ void BindTesselAdsHandler(Container& c) {
         })
         .AsSingle();
     c.Bind<TesselAdsHandler>().AsSingleNonLazy();
-    c.Bind<AdsPreloadHook>()
-        .FromFactory([](Container& from) {
-            return std::make_unique<AdsPreloadHook>(from.TryResolve<Network::NetworkPreloadSteps>(),
-                                                    from.Resolve<TesselAdsHandler>());
-        })
-        .AsSingleNonLazy();
 }
 
 void BindAppLovinHandler(Container& c) {

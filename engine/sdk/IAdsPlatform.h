@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/sdk/IEngineAds.h"
+
 namespace engine::sdk {
 
 // What the rewarded-video mediation SDK reports, each naming the ad unit.
@@ -27,38 +29,6 @@ public:
     virtual void LoadRewardedAd(const std::string& unit) = 0;
     virtual bool IsRewardedAdReady(const std::string& unit) const = 0;
     virtual void ShowRewardedAd(const std::string& unit) = 0;
-};
-
-enum class PlacementState { Ready, NotAvailable, Disabled, Waiting, NoFill };
-enum class ShowResult { Failed, Skipped, Finished };
-std::string ToString(PlacementState state);
-std::string ToString(ShowResult result);
-
-// What the engine's own ads service tells its listener.
-class IEngineAdsListener {
-public:
-    virtual ~IEngineAdsListener() = default;
-    virtual void OnAdsReady(const std::string& placement) = 0;
-    virtual void OnAdsError(const std::string& message) = 0;
-    virtual void OnAdsDidStart(const std::string& placement) = 0;
-    virtual void OnAdsDidFinish(const std::string& placement, ShowResult result) = 0;
-};
-
-// The engine's own ads service (the older path).
-class IEngineAds {
-public:
-    virtual ~IEngineAds() = default;
-    virtual bool IsSupported() const = 0;
-    virtual bool IsInitialized() const = 0;
-    virtual bool IsReady() const = 0;
-    virtual bool IsShowing() const = 0;
-    virtual void Initialize(const std::string& gameId, bool testMode) = 0;
-    virtual void SetDebugMode(bool on) = 0;
-    virtual void AddListener(IEngineAdsListener* listener) = 0;
-    virtual void RemoveListener(IEngineAdsListener* listener) = 0;
-    virtual PlacementState GetPlacementState(const std::string& placement) const = 0;
-    virtual void Show(const std::string& placement) = 0;
-    virtual void ShowBanner(const std::string& placement) = 0;
 };
 
 // A full-screen in-game ad: a countdown, then a close button.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Threads.h"
 
 namespace engine::sdk {
@@ -95,7 +96,11 @@ void LocalEngineAds::Tell(F f) {
 
 bool LocalEngineAds::IsReady() const { return initialized && available && available() && !houseAd.IsShowing(); }
 
-void LocalEngineAds::Initialize(const std::string&, bool) { initialized = true; }
+void LocalEngineAds::Initialize(const std::string&, bool) {
+    if (initialized) return;
+    initialized = true;
+    Debug::Log("[EngineAds] initialized (house ads only on this device)");
+}
 
 void LocalEngineAds::AddListener(IEngineAdsListener* listener) {
     if (listener && std::find(listeners.begin(), listeners.end(), listener) == listeners.end())

@@ -57,7 +57,7 @@ void TesselAdsHandler::LogInfo(const std::string& message) const {
     if (!_adsSettings || _adsSettings->IsVerboseLogs()) engine::Debug::Log("[TesselAdsHandler] -> " + message);
 }
 
-void TesselAdsHandler::Initialize() {
+void TesselAdsHandler::InitializeAds() {
     if (!ads || ads->IsInitialized() || !Online()) return;
     LogInfo("Initialize");
     const bool testMode = DebugSwitchOn();
@@ -84,7 +84,9 @@ void TesselAdsHandler::Show(const std::string& placement) {
         Unsubscribe(false);
         return;
     }
-    if (!ads->IsInitialized()) Initialize();
+    if (!ads->IsInitialized()) InitializeAds();
+    // Preloading may have started the service without this listener.
+    ads->AddListener(this);
     _adsAwaitingObservable.Dispose();
     _adsAwaitingObservable = engine::rx::EveryUpdate().Subscribe([this, placement](int64_t) {
         if (!ads || ads->GetPlacementState(placement) != engine::sdk::PlacementState::Ready) return;

@@ -37,7 +37,9 @@ public:
                    Services::CheckInternetConnectionService& checkInternetConnectionService,
                    engine::sdk::IEngineAds& ads);
 
-    void Initialize();
+    // The Part's Initialize: the container calls every Initialize() when it
+    // starts, and the engine ads wait for the preloading.
+    void InitializeAds();
     void Show(const std::string& placement);
     void Show(const std::string& placement, std::function<void(bool)> callback);
     void ShowBannerWhenReady(const std::string& placement);

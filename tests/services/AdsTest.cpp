@@ -177,7 +177,7 @@ protected:
         services_test::Populate(adsSettings, adsSettingsJson);
         tessel = std::make_unique<TesselAdsHandler>();
         tessel->Construct(adsSettings, adsRegistry, bus, connection, *engineAds);
-        tessel->Initialize();
+        tessel->InitializeAds();
     }
 
     Config::AdsSettings adsSettings;

@@ -1,0 +1,205 @@
+// The whole game buys a diamond pack through the desktop store against the
+// loopback backend: the diamonds arrive once, the profile goes up, and the
+// purchase's analytics reach the backend's events endpoint.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "economy/inventory/InventoryBridge.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Threads.h"
+#include "engine/crypto/Bytes.h"
+#include "engine/crypto/Gzip.h"
+#include "engine/di/Container.h"
+#include "engine/sdk/DeviceInfo.h"
+#include "engine/sdk/LocalStorePlatform.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "framework/bootstrap/GameBootstrap.h"
+#include "framework/bootstrap/InjectionExtensions.h"
+#include "framework/config/NetworkSettings.h"
+#include "framework/context/CheckInternetConnectionService.h"
+#include "framework/context/IInternetReachability.h"
+#include "framework/session/App.h"
+#include "game/CompositionRoot.h"
+#include "services/iap/Purchaser.h"
+#include "tests/fixtures/TempDir.h"
+#include "tests/fixtures/backend/TestBackend.h"
+#include "tests/framework/log/LogCapture.h"
+#include "tests/game/GameTestSupport.h"
+
+namespace {
+
+constexpr double FrameSeconds = 0.05;
+constexpr const char* DeviceId = "device-store-e2e-41b7d0";
+constexpr const char* PackSku = "com.tessel.brambleholt.pack_diamonds_small";
+
+class AlwaysReachable : public Services::IInternetReachability {
+public:
+    bool IsInternetReachable() override { return true; }
+};
+
+TEST(ServicesBindings, NoOutsideServiceOfTheGameIsLeftUnbound) {
+    Bootstrap::GameBootstrap bootstrap;
+    Game::CompositionRoot::Compose(bootstrap);
+    const auto unbound = bootstrap.Table().Unbound();
+    for (const char* name :
+         {"TesselAdsHandler", "AppLovinHandler", "TenjinAnalyticsHandler", "FlurryHandler", "FacebookHandler",
+          "BackendAnalyticsHandler", "TesselAnalyticsHandler", "AppMetricaHandler", "ApplyIAPPurhcaseGameRule",
+          "AndroidPushNotificationHandler", "LocalPushNotificationInstaller", "NetworkEventController"}) {
+        EXPECT_THAT(unbound, ::testing::Not(::testing::Contains(std::string(name))));
+    }
+}
+
+class PurchaseSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game_test::ResetGameState();
+        Purchaser::ResetInstance();
+        ASSERT_TRUE(backend.Start());
+        const std::filesystem::path shipped = std::filesystem::path(BRAMBLEHOLT_SOURCE_DIR) / "assets" / "config";
+        std::filesystem::copy(shipped, configDir.Path(), std::filesystem::copy_options::recursive |
+                                                             std::filesystem::copy_options::overwrite_existing);
+        const auto file = configDir.Path() / "NimbrelSettingsRegistry.json";
+        nlohmann::json registry = nlohmann::json::parse(std::ifstream(file));
+        registry["RegistryItems"][0]["ConfigUrl"] = backend.ConfigurationUrl();
+        std::ofstream(file) << registry.dump(2);
+        clock.SetFrameStep(FrameSeconds);
+        engine::Time::SetCurrent(&clock);
+        engine::MainThread::BindToCurrentThread();
+        engine::Application::SetPersistentDataPath(dataDir.Path());
+        engine::PlayerPrefs::Open(dataDir.Path());
+        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::string(DeviceId));
+    }
+    void TearDown() override {
+        loop.Shutdown();
+        bootstrap.reset();
+        backend.Stop();
+        game_test::ResetGameState();
+        Purchaser::ResetInstance();
+        engine::PlayerPrefs::Close();
+        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::nullopt);
+        engine::Time::SetCurrent(nullptr);
+    }
+    void Boot() {
+        bootstrap = std::make_unique<Bootstrap::GameBootstrap>(configDir.Path());
+        Game::CompositionRoot::Compose(*bootstrap);
+        ASSERT_TRUE(bootstrap->Table().Provide("CheckInternetConnectionService", [](engine::di::Container& container) {
+            container.Bind<Services::IInternetReachability>().To<AlwaysReachable>().AsSingle();
+            Utils::InjectionExtensions::InstallService<Services::CheckInternetConnectionService>(container);
+        }));
+        ASSERT_TRUE(bootstrap->Start());
+    }
+    bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            loop.RunFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    float Diamonds() { return InventoryBridge::Instance().GetCountOf("diamond"); }
+    // Every event the backend's events endpoint received.
+    std::vector<nlohmann::json> ReceivedEvents() const {
+        std::vector<nlohmann::json> out;
+        for (const std::string& body : backend.EventBatches()) {
+            const auto batch = nlohmann::json::parse(body, nullptr, false);
+            if (!batch.is_array()) continue;
+            for (const auto& event : batch) out.push_back(event);
+        }
+        return out;
+    }
+    bool Received(const std::string& name, const std::string& data) const {
+        for (const auto& event : ReceivedEvents())
+            if (event.value("EventName", "") == name && event.value("EventData", "") == data) return true;
+        return false;
+    }
+
+    testing_support::TestBackend backend;
+    testing_support::TempDir configDir{"brambleholt-store-config"};
+    testing_support::TempDir dataDir{"brambleholt-store-data"};
+    engine::ManualClock clock;
+    engine::FrameLoop loop;
+    LogCapture log;
+    std::unique_ptr<Bootstrap::GameBootstrap> bootstrap;
+};
+
+TEST_F(PurchaseSessionTest, ADiamondPackBoughtInTheLocalStoreArrivesOnceIsUploadedAndReported) {
+#ifndef BRAMBLEHOLT_DEV_TOOLS
+    GTEST_SKIP() << "the desktop store sells only in builds with the developer tools";
+#else
+    Boot();
+    App* app = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+        app = engine::FindObjectOfType<App>();
+        return app && app->IsProgressInit && !backend.RequestsTo("/api/Account/DeviceLogin").empty();
+    })) << "the game never finished starting";
+    Purchaser* purchaser = engine::FindObjectOfType<Purchaser>();
+    ASSERT_NE(purchaser, nullptr) << "the game scene has no purchaser";
+    ASSERT_TRUE(StepUntil([&] { return purchaser->IsInitialized(); })) << "the local store never started";
+    // Let the start-up uploads and events settle, then watch only the purchase's.
+    StepUntil([] { return false; }, 200);
+    backend.ClearRequests();
+
+    const float before = Diamonds();
+    purchaser->BuyProduct("pack_diamonds_small");
+    ASSERT_TRUE(StepUntil([&] { return Diamonds() > before; })) << "no diamonds arrived";
+    EXPECT_FLOAT_EQ(Diamonds(), before + 100);
+
+    // The store reporting the same purchase again grants nothing more.
+    auto& store = bootstrap->Container()->Resolve<engine::sdk::LocalStorePlatform>();
+    EXPECT_TRUE(store.PendingTransactions().empty()) << "the purchase was not confirmed to the store";
+
+    ASSERT_TRUE(StepUntil([&] { return !backend.RequestsTo("/api/Player/Save").empty(); }))
+        << "the profile was not uploaded after the purchase";
+    const auto save = backend.LastRequestTo("/api/Player/Save");
+    ASSERT_TRUE(save.has_value());
+    const auto* part = save->Part("profileSave");
+    ASSERT_NE(part, nullptr);
+    const auto unpacked = engine::Gzip::Decompress(engine::AsBytes(part->Data), engine::Gzip::DefaultMaxOutput, nullptr);
+    ASSERT_TRUE(unpacked.has_value());
+    const auto profile = nlohmann::json::parse(std::string(unpacked->begin(), unpacked->end()), nullptr, false);
+    ASSERT_TRUE(profile.is_object());
+    const std::string profileText = profile.dump();
+    EXPECT_NE(profileText.find(PackSku), std::string::npos) << "the upload does not hold the purchase record";
+
+    ASSERT_TRUE(StepUntil([&] {
+        return Received("InAppPurchaseEvent", "InAppPurchaseEvent") &&
+               Received("GameProgressEvent", std::string("inapp_") + PackSku);
+    })) << "the purchase's analytics never reached the events endpoint";
+    int purchases = 0;
+    for (const auto& event : ReceivedEvents()) {
+        if (event.value("EventName", "") != "InAppPurchaseEvent") continue;
+        ++purchases;
+        EXPECT_EQ(event.value("IapId", ""), PackSku);
+        EXPECT_EQ(event.value("DeviceId", ""), DeviceId) << "the backend sink stamps the device";
+    }
+    EXPECT_EQ(purchases, 1);
+
+    // A second report of the same transaction, and a few more seconds of play.
+    std::string transaction;
+    for (const auto& event : ReceivedEvents())
+        if (event.value("EventName", "") == "InAppPurchaseEvent") transaction = event.value("TransactionId", "");
+    ASSERT_FALSE(transaction.empty());
+    EXPECT_TRUE(store.ReportAgain(transaction));
+    StepUntil([] { return false; }, 100);
+    EXPECT_FLOAT_EQ(Diamonds(), before + 100) << "granted twice";
+
+    for (const auto& [level, line] : log.Lines()) {
+        EXPECT_EQ(line.find(DeviceId), std::string::npos) << line;
+        EXPECT_EQ(line.find(transaction), std::string::npos) << line;
+    }
+#endif
+}
+
+}  // namespace
