@@ -30,6 +30,7 @@ public:
     void SendDeviceLogin(TesselClientApi::Nimbrel::Accounts::DeviceLoginModel, BoolCallback) override {}
     void GetPlayerData(PlayerDataCallback) override {}
     void SendPlayerData(const std::string&, std::function<void(bool)>) override {}
+    void SendPlayerData(const ::Data::PlayerData&, BoolCallback) override {}
     void GetUtcTime(std::function<void(std::optional<std::int64_t>)>) override {}
     void SendEvents(Network::Data::SendEventsData requestData, BoolCallback callback) override {
         Batches.push_back(requestData.Events);
