@@ -1,6 +1,7 @@
 #include "economy/rewards/RewardsKeeper.h"
 
 #include "economy/inventory/InventoryBridge.h"
+#include "economy/trade/TradeKeepers.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "framework/formula/FormulaNumber.h"
@@ -101,13 +102,13 @@ std::vector<RewardsKeeper::RewardResult> RewardsKeeper::TryApplyRewards(float po
     return results;
 }
 
-float RewardsKeeper::Salvage(const ItemList& rewards, const std::vector<SalvageUnit>& units,
-                             const std::function<float(const std::string& shipId)>& crewOf) const {
+float RewardsKeeper::Salvage(const ItemList& rewards, const std::vector<SalvageUnit>& units) const {
     float sum = 0;
     for (const SalvageUnit& unit : units) {
         for (const ItemPtr& row : rewards) {
             if (!row || row->ResourceId != unit.UnitId) continue;
-            const float people = (crewOf ? crewOf("!" + unit.UnitId) : 0.0f) * unit.Count;
+            const auto ship = ShipKeeper::Instance().GetById("!" + unit.UnitId);
+            const float people = (ship ? ship->Crew : 0.0f) * unit.Count;
             std::string formula = row->AmountFormula;
             MathParserTK::FormulaResult<float> value;
             const bool written = substitute(formula, "rand", engine::Random::Value()) &&

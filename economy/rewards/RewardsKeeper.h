@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,8 +43,7 @@ public:
     double GetChance(const RewardItem& row) const;
     void ApplyReward(const RewardItem& row, float amount) const;
     // What lost ships leave behind: for each unit, every row on its ship kind,
-    // with "people" = the kind's crew (crewOf, 0 for an unknown kind) times the
-    // count. Nothing is applied. A formula that fails adds nothing, logged.
-    float Salvage(const ItemList& rewards, const std::vector<SalvageUnit>& units,
-                  const std::function<float(const std::string& shipId)>& crewOf) const;
+    // with "people" = the crew of the ship row "!" + kind (0 without one) times
+    // the count. Nothing is applied. A formula that fails adds nothing, logged.
+    float Salvage(const ItemList& rewards, const std::vector<SalvageUnit>& units) const;
 };

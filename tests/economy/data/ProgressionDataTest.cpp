@@ -20,6 +20,7 @@
 #include "economy/quests/QuestList.h"
 #include "economy/quests/QuestsKeeper.h"
 #include "economy/rewards/RewardsKeeper.h"
+#include "economy/trade/TradeKeepers.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
@@ -78,6 +79,8 @@ protected:
         GameResourcesKeeper::ResetInstance();
         RewardsKeeper::ResetInstance();
         QuestsKeeper::ResetInstance();
+        ShipKeeper::ResetInstance();
+        TradeKeeper::ResetInstance();
         InventoryBridge::ResetInstance();
         InventoryKeeper::ResetInstance();
         engine::SceneManager::ResetForTests();
@@ -137,7 +140,8 @@ TEST_F(KingdomData, EveryLootTableTheBattlesDrawFromHasRowsThatEvaluate) {
         EXPECT_LE(row->Chance, 1) << row->Id;
         if (!row->RuleId.empty()) EXPECT_FALSE(RulesKeeper::Instance().getRules(row->RuleId).empty()) << row->Id;
         if (salvage.contains(row->Tag)) {
-            EXPECT_TRUE(HasResource("!" + row->ResourceId)) << row->Id << ": no ship kind " << row->ResourceId;
+            EXPECT_TRUE(ShipKeeper::Instance().GetById("!" + row->ResourceId))
+                << row->Id << ": no ship kind " << row->ResourceId;
         } else {
             EXPECT_TRUE(HasResource(row->ResourceId)) << row->Id << " pays " << row->ResourceId;
             EXPECT_TRUE(HasText(row->LocalizationId)) << row->Id << ": " << row->LocalizationId;

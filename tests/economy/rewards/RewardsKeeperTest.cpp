@@ -8,6 +8,7 @@
 
 #include "../modifications/ModificationTestSupport.h"
 #include "economy/rewards/RewardsKeeper.h"
+#include "economy/trade/TradeKeepers.h"
 #include "engine/core/Random.h"
 #include "framework/formula/FormulaNumber.h"
 #include "framework/util/RandomTool.h"
@@ -45,6 +46,7 @@ protected:
     void SetUp() override {
         ModificationFixture::SetUp();
         RewardsKeeper::ResetInstance();
+        ShipKeeper::ResetInstance();
         engine::Random::SetCurrent(&random);
         RandomTool::Seed(7);
         for (const char* id : {"coin", "diamond", "wood", "plank", "!lootBonus", "!expeditions", "!house"})
@@ -58,6 +60,7 @@ protected:
         engine::Debug::RemoveListener(logListener);
         engine::Random::SetCurrent(nullptr);
         RewardsKeeper::ResetInstance();
+        ShipKeeper::ResetInstance();
         ModificationFixture::TearDown();
     }
 
@@ -217,8 +220,13 @@ TEST_F(Rewards, OnlyItemsWithAnOpenSourceAreAvailable) {
 TEST_F(Rewards, SalvageSumsTheRowsOfEachLostShipKindByItsCrew) {
     auto rows = Table("salvage", {{"caravel", "people*0.5"}, {"galley", "people+rand"}, {"caravel", "1"}});
     random.value = 0.25f;
-    auto crew = [](const std::string& id) { return id == "!caravel" ? 4.0f : id == "!galley" ? 10.0f : 0.0f; };
-    float sum = Loot().Salvage(rows, {{"caravel", 3}, {"galley", 1}, {"raft", 5}}, crew);
+    for (auto [id, crew] : {std::pair{"!caravel", 4.0f}, std::pair{"!galley", 10.0f}}) {
+        auto ship = std::make_shared<ShipItem>();
+        ship->Id = id;
+        ship->Crew = crew;
+        ShipKeeper::Instance().Add(ship);
+    }
+    float sum = Loot().Salvage(rows, {{"caravel", 3}, {"galley", 1}, {"raft", 5}});
     EXPECT_FLOAT_EQ(sum, 3 * 4 * 0.5f + 1 + (10 + 0.25f));
     EXPECT_EQ(CountOf("plank"), 0);
 }
