@@ -135,8 +135,16 @@ bool AdsAvailable(Container& from) {
 }
 
 void BindHouseAd(Container& c) {
-    if (!c.HasBinding<engine::sdk::IHouseAd>())
-        c.Bind<engine::sdk::HouseAd>().WithInterfaces<engine::sdk::IHouseAd>().AsSingle();
+    if (c.HasBinding<engine::sdk::IHouseAd>()) return;
+    // In the game's look: the popup shade, a parchment card with a royal header, a diamond and a green button.
+    c.Bind<engine::sdk::HouseAd>()
+        .WithInterfaces<engine::sdk::IHouseAd>()
+        .FromFactory([](Container&) {
+            return std::make_unique<engine::sdk::HouseAd>(engine::sdk::HouseAdLook{
+                "GUI/Common/UiSheet:shade", "GUI/Common/UiSheet:panel", "GUI/Common/UiSheet:panel_royal",
+                "GUI/Common/UiSheet:button_green", "Icons/diamond"});
+        })
+        .AsSingle();
 }
 
 void BindTesselAdsHandler(Container& c) {

@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "engine/core/Clock.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 
 namespace engine::sdk {
@@ -55,39 +57,52 @@ Text& Label(GameObject& parent, const char* name, const std::string& text, int s
 }  // namespace
 
 void HouseAdPanel::Setup(const std::string& title, double seconds, std::function<void()> countdownEnd,
-                         std::function<void()> closedCallback) {
+                         std::function<void()> closedCallback, const HouseAdLook& look) {
     secondsLeft = std::max(0.0, seconds);
     onCountdownEnd = std::move(countdownEnd);
     onClosed = std::move(closedCallback);
     GameObject& root = GetGameObject();
+    auto paint = [](RectTransform& rect, const std::string& sprite, Color colour, bool sliced) -> Image& {
+        Image& image = rect.GetGameObject().AddComponent<Image>();
+        if (!sprite.empty()) {
+            image.SetSprite(Resources::Load<Sprite>(sprite));
+            if (sliced) image.SetType(Image::Type::Sliced);
+        }
+        image.SetColor(colour);
+        return image;
+    };
 
     // The backdrop takes every pointer event, so nothing under the ad reacts.
     RectTransform& backdrop = Node(root, "Backdrop");
     Stretch(backdrop);
-    backdrop.GetGameObject().AddComponent<Image>().SetColor(Backdrop);
+    paint(backdrop, look.Shade, look.Shade.empty() ? Backdrop : Color(0, 0, 0, 0.82f), true);
 
     RectTransform& card = Node(backdrop.GetGameObject(), "Card");
-    Centre(card, {640, 520}, {0, 0});
-    card.GetGameObject().AddComponent<Image>().SetColor(Card);
+    Centre(card, {960, 900}, {0, 0});
+    paint(card, look.Panel, look.Panel.empty() ? Card : Color::White(), true);
     GameObject& cardObject = card.GetGameObject();
+    const bool dressed = !look.Panel.empty();
+    const Color body = dressed ? Color(0.23f, 0.16f, 0.11f, 1) : Ink;
 
-    RectTransform& band = Node(cardObject, "Band");
-    band.SetAnchorMin({0, 1});
-    band.SetAnchorMax({1, 1});
-    band.SetPivot({0.5f, 1});
-    band.SetSizeDelta({0, 12});
-    band.SetAnchoredPosition({0, 0});
-    band.GetGameObject().AddComponent<Image>().SetColor(Gold);
+    RectTransform& header = Node(cardObject, "Header");
+    Centre(header, {880, 120}, {0, 340});
+    paint(header, look.Header, look.Header.empty() ? Gold : Color::White(), true);
+    Label(header.GetGameObject(), "Title", title, 48, dressed ? Color(1, 0.96f, 0.86f, 1) : Card, {840, 100},
+          {0, 0});
 
-    Label(cardObject, "Title", title, 40, Gold, {600, 70}, {0, 160});
-    Label(cardObject, "Tagline", "Thank you for supporting Brambleholt!", 26, Ink, {600, 50}, {0, 90});
-    countdown = &Label(cardObject, "Countdown", "", 96, Ink, {400, 130}, {0, -20});
+    if (!look.Icon.empty()) {
+        RectTransform& icon = Node(cardObject, "Icon");
+        Centre(icon, {160, 160}, {0, 170});
+        paint(icon, look.Icon, Color::White(), false).SetPreserveAspect(true);
+    }
+    Label(cardObject, "Tagline", "Thank you for supporting Brambleholt!", 36, body, {860, 70}, {0, 40});
+    countdown = &Label(cardObject, "Countdown", "", 120, body, {400, 160}, {0, -110});
 
     RectTransform& button = Node(cardObject, "CloseButton");
-    Centre(button, {280, 84}, {0, -180});
-    button.GetGameObject().AddComponent<Image>().SetColor(ButtonFace);
+    Centre(button, {360, 124}, {0, -330});
+    paint(button, look.Button, look.Button.empty() ? ButtonFace : Color::White(), true);
     button.GetGameObject().AddComponent<Button>().OnClick.AddListener([this] { Close(); });
-    Label(button.GetGameObject(), "Label", "Collect", 34, Ink, {260, 70}, {0, 0});
+    Label(button.GetGameObject(), "Label", "Collect", 44, Color(1, 0.96f, 0.86f, 1), {340, 100}, {0, 4});
     closeButton = &button.GetGameObject();
     closeButton->SetActive(false);
     ShowSeconds();
@@ -140,7 +155,7 @@ bool HouseAd::Play(const std::string& title, double seconds, std::function<void(
     canvas.SetOverrideSorting(true);
     canvas.SetSortingOrder(SortingOrder);
     HouseAdPanel& created = root.AddComponent<HouseAdPanel>();
-    created.Setup(title, seconds, std::move(onCountdownEnd), std::move(onClosed));
+    created.Setup(title, seconds, std::move(onCountdownEnd), std::move(onClosed), look);
     panel = Handle<HouseAdPanel>(&created);
     return true;
 }

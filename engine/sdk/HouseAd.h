@@ -15,6 +15,16 @@ class Button;
 
 namespace engine::sdk {
 
+// The sprites a house ad is drawn with (resource paths; empty: a plain
+// colour), so it can wear the game's own look.
+struct HouseAdLook {
+    std::string Shade;
+    std::string Panel;
+    std::string Header;
+    std::string Button;
+    std::string Icon;
+};
+
 // The panel of one house ad: a dim full-screen backdrop, a card with the
 // title and the seconds left, and a close button that appears only when the
 // countdown is over. It counts in real (unscaled) time, so a paused game
@@ -22,7 +32,7 @@ namespace engine::sdk {
 class HouseAdPanel final : public Component {
 public:
     void Setup(const std::string& title, double seconds, std::function<void()> onCountdownEnd,
-               std::function<void()> onClosed);
+               std::function<void()> onClosed, const HouseAdLook& look = {});
     void Update() override;
     // What the close button does; nothing before the countdown is over.
     void Close();
@@ -46,6 +56,8 @@ private:
 // Builds a HouseAdPanel on its own top-most canvas for each ad.
 class HouseAd final : public IHouseAd {
 public:
+    HouseAd() = default;
+    explicit HouseAd(HouseAdLook look) : look(std::move(look)) {}
     bool Play(const std::string& title, double seconds, std::function<void()> onCountdownEnd,
               std::function<void()> onClosed) override;
     bool IsShowing() const override { return Panel() != nullptr; }
@@ -55,6 +67,7 @@ public:
     static constexpr int SortingOrder = 30000;
 
 private:
+    HouseAdLook look;
     Handle<HouseAdPanel> panel;
 };
 

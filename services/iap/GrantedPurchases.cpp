@@ -14,7 +14,9 @@ void GrantedPurchases::LoadOnce() {
     if (text.empty()) return;
     const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
     if (!list.is_array()) {
-        engine::Debug::LogError("[Purchase] the granted purchases cannot be read");
+        // Kept aside, not overwritten: it is the only record of what was granted.
+        engine::Debug::LogError("[Purchase] the granted purchases cannot be read; kept aside");
+        engine::PlayerPrefs::SetString(std::string(PrefsKey) + ".unreadable", text);
         return;
     }
     for (const nlohmann::json& id : list)

@@ -4,11 +4,20 @@
 #include <string>
 #include <vector>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/di/SignalBus.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/TexturePixels.h"
 #include "engine/sdk/HouseAd.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/sdk/LocalAdsPlatform.h"
 #include "framework/config/AdsRegistry.h"
 #include "framework/config/AdsSettings.h"
@@ -156,6 +165,36 @@ TEST_F(Ads, TheHouseAdCountsDownAndRewardsOnlyWhenItCanBeClosed) {
     EXPECT_FALSE(houseAd.IsShowing());
     Frames(2);
     EXPECT_EQ(houseAd.Panel(), nullptr);
+}
+
+TEST_F(Ads, TheHouseAdCoversTheWholeGameScreenUnderIt) {
+    engine::Screen::Reset();
+    engine::GameObject& game = engine::GameObject::Create("GameCanvas");
+    auto& root = game.AddComponent<engine::RectTransform>();
+    game.AddComponent<engine::Canvas>();
+    auto& red = engine::GameObject::Create("Red", &game).AddComponent<engine::RectTransform>();
+    red.SetAnchorMin({0, 0});
+    red.SetAnchorMax({1, 1});
+    red.GetGameObject().AddComponent<engine::Image>().SetColor(engine::Color(1, 0, 0, 1));
+    (void)root;
+    engine::sdk::HouseAd dressed({"GUI/Common/UiSheet:shade", "GUI/Common/UiSheet:panel",
+                                  "GUI/Common/UiSheet:panel_royal", "GUI/Common/UiSheet:button_green", "Icons/diamond"});
+    ASSERT_TRUE(dressed.Play("A word from the kingdom", 5, {}, {}));
+    engine::Canvas::ForceUpdateCanvases();
+    const auto shot = engine::ScreenCapture::Capture();
+    ASSERT_TRUE(shot);
+    if (const char* keep = std::getenv("BRAMBLEHOLT_TEST_SHOTS"))
+        engine::ScreenCapture::CaptureToFile(std::filesystem::path(keep) / "house-ad.png", engine::ImageFormat::Png);
+    auto red8 = [](uint32_t p) { return (p >> 24) & 0xFF; };
+    auto blue8 = [](uint32_t p) { return (p >> 8) & 0xFF; };
+    const int w = shot->Width();
+    const int h = shot->Height();
+    for (auto [x, y] : {std::pair{4, 4}, std::pair{w - 5, 4}, std::pair{4, h - 5}, std::pair{w - 5, h - 5}})
+        EXPECT_LT(red8(shot->GetPixel(x, y)), 60u) << "the game shows through at " << x << "," << y;
+    const uint32_t card = shot->GetPixel(w / 2 - 400, h / 2 + 200);
+    EXPECT_GT(red8(card), 150u) << "no parchment card in the middle";
+    EXPECT_GT(blue8(card), 80u) << "no parchment card in the middle";
+    EXPECT_FALSE(dressed.Play("another", 5, {}, {})) << "one ad at a time";
 }
 
 // The older path on the engine's ads service.

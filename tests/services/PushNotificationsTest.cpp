@@ -13,6 +13,8 @@
 #include "framework/signals/InstallSignals.h"
 #include "services/push/AndroidPushNotificationHandler.h"
 #include "services/push/LocalPushNotificationService.h"
+#include "services/push/MockPushNotificationHandler.h"
+#include "engine/core/FrameEvents.h"
 #include "services/push/ScheduleLocalPushNotificationsRule.h"
 #include "tests/framework/log/LogCapture.h"
 #include "tests/services/ServicesTestSupport.h"
@@ -190,6 +192,30 @@ TEST_F(Notifications, RowsGoInPriorityOrderKeepingTheRegistryOrderForTies) {
           Row({.Type = PushNotificationType::ReturnToGame, .DelayAfter = 1, .Priority = 1})});
     Pause(true);
     EXPECT_EQ(Pending(), (Schedule{{"ReturnToGame2", 3}, {"ReturnToGame", 2}, {"ReturnToGame3", 4}}));
+}
+
+TEST_F(Notifications, WithoutLocalNotificationsTheLastOneIsLoggedAfterItsDelayAndEveryDelayAfter) {
+    LogCapture log;
+    MockPushNotificationHandler mock;
+    mock.Schedule({"ReturnToGame", "Come back", "The kingdom waits", 2});
+    mock.Schedule({"ReturnToGame", "Your", "storehouses are full", 1});
+    auto lines = [&] {
+        int n = 0;
+        for (const auto& [level, line] : log.Lines()) {
+            n += line == "<color=#0022aa>Your storehouses are full</color>";
+            EXPECT_EQ(line.find("Come back"), std::string::npos) << "the earlier timer was not replaced";
+        }
+        return n;
+    };
+    RunFor(0.75);
+    EXPECT_EQ(lines(), 0);
+    RunFor(0.25);
+    EXPECT_EQ(lines(), 1);
+    RunFor(2);
+    EXPECT_EQ(lines(), 3);
+    mock.ClearNotifications();
+    RunFor(1);
+    EXPECT_EQ(lines(), 4) << "clearing does not stop it, as on a system without notifications";
 }
 
 }  // namespace
