@@ -42,6 +42,7 @@
 #include "game/ChestBindings.h"
 #include "game/GameWiring.h"
 #include "game/HeirloomBindings.h"
+#include "game/LegacyBindings.h"
 #include "game/ProgressBindings.h"
 #include "game/ServicesBindings.h"
 #include "game/SessionAdapters.h"
@@ -104,6 +105,8 @@ void CompositionRoot::BindSessionServices(Container& c) {
     c.Bind<Session::ITabButtons>().To<SceneTabButtons>().AsSingle();
     c.Bind<Session::ITopBar>().To<SceneTopBar>().AsSingle();
     c.Bind<Session::IAppAudio>().To<AppAudio>().AsSingle();
+    // What the legacy window hands each ExploreNewContinent it makes.
+    c.Bind<ILegacySession>().To<LegacySessionAdapter>().AsSingle();
     c.Bind<Session::IMobileAds>().To<Session::StandInMobileAds>().AsSingle();
     c.Bind<Session::IAchievementUnlocks>().To<Session::StandInAchievementUnlocks>().AsSingle();
 }

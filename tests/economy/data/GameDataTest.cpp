@@ -784,4 +784,54 @@ TEST_F(GameData, EveryChestCanBeOpenedForSomething) {
     }
 }
 
+TEST_F(GameData, TheLegacyResetKeepsItsCounterAndAppliesItsBonusesOnce) {
+    auto kept = [](const Resource& row) {
+        return row.CountAtStart != 0 || row.Tag == "legacy" || row.Tag == "Explore new continent";
+    };
+    auto restart = ResourcesKeeper::Instance().GetById("!restart");
+    ASSERT_TRUE(restart);
+    // Without it surviving the reset, every age reward would be paid again after each reset.
+    EXPECT_TRUE(kept(*restart)) << "!restart needs a starting count or the legacy tag";
+    for (const auto& row : RowsOf<ResourcesKeeper>()) {
+        if (row->Tag != "legacy") continue;
+        // Legacy bonuses are restored on top of the fresh start: these would count twice.
+        EXPECT_NE(row->Id, "legacy");
+        EXPECT_NE(row->Id, "!restart");
+        for (const auto& rule : RowsOf<RulesKeeper>()) {
+            if (rule->ResourceId != row->Id || (rule->RuleType != "Less" && rule->RuleType != "More")) continue;
+            for (const auto& level : ModificationsKeeper::Instance().FindAll(
+                     [&](const auto& m) { return m->ActivationRuleId == rule->Id && m->ModificationType == "LegacyLevel"; })) {
+                const auto& effects = EffectsKeeper::Instance().GetAllById(level->ActivationEffectId);
+                EXPECT_FALSE(effects.empty()) << level->Id;
+                for (const auto& effect : effects) {
+                    auto target = ResourcesKeeper::Instance().GetById(effect->TargetId);
+                    ASSERT_TRUE(target) << level->Id;
+                    // Kept through the removal step, and not itself restored (which would pile levels up).
+                    EXPECT_TRUE(kept(*target)) << level->Id << " -> " << effect->TargetId << " is lost at the reset";
+                    EXPECT_NE(target->Tag, "legacy") << level->Id << " -> " << effect->TargetId;
+                }
+            }
+        }
+    }
+    bool gainsLegacy = false;
+    bool countsReset = false;
+    for (const auto& effect : EffectsKeeper::Instance().GetAllById("legacy_bonus_effect")) {
+        gainsLegacy = gainsLegacy || effect->TargetId == "legacy";
+        countsReset = countsReset || (effect->TargetId == "!restart" && effect->TargetAmount == 1);
+    }
+    EXPECT_TRUE(gainsLegacy);
+    EXPECT_TRUE(countsReset);
+    // Every legacy sum reads as a formula of counts that exist.
+    CountsStub counts;
+    counts.Counts = {{"!Economy", 100}, {"!Military", 50}, {"!Science", 0}, {"territory", 4}};
+    float gain = 0;
+    for (const auto& effect : EffectsKeeper::Instance().GetAllById("legacy_bonus_effect")) {
+        if (effect->TargetId != "legacy") continue;
+        auto value = MathParserTK::KeeperMathParser(counts).GetEffectResultByFormula(effect->ResultType);
+        ASSERT_TRUE(value.Succeeded()) << effect->ResultType;
+        gain += value.Value;
+    }
+    EXPECT_FLOAT_EQ(gain, 0.02f * 150 + 0.5f * 4);
+}
+
 }  // namespace

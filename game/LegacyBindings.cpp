@@ -1,0 +1,55 @@
+#include "game/LegacyBindings.h"
+
+#include "engine/core/Debug.h"
+#include "engine/di/Container.h"
+#include "engine/di/SignalBus.h"
+#include "framework/services/ITutorial.h"
+#include "framework/session/App.h"
+#include "framework/session/INavigationPanel.h"
+#include "persistence/profile/PlayerDataHandler.h"
+#include "ui/audio/AppAudioSource.h"
+
+namespace Game {
+
+void LegacySessionAdapter::Construct(Session::INavigationPanel& panel, Services::ITutorial& tutorialService) {
+    navigationPanel = &panel;
+    tutorial = &tutorialService;
+}
+
+void LegacySessionAdapter::UpdateActiveTabs() {
+    if (navigationPanel) navigationPanel->UpdateActiveTabs();
+}
+
+// The tab bar re-tests every tab after a reset; the tabs the new continent
+// has not earned are hidden by their own rules.
+void LegacySessionAdapter::PrestigeResetButtons() { UpdateActiveTabs(); }
+
+void LegacySessionAdapter::MoveToQuestWindow() {
+    if (navigationPanel) navigationPanel->MoveToQuestWindow();
+}
+
+void LegacySessionAdapter::PlayPrestigeSound() {
+    if (AppAudioSource::isInstanceInited()) AppAudioSource::Instance()->PlayPrestigeSound();
+}
+
+void LegacySessionAdapter::DisableTutorial() {
+    if (tutorial) tutorial->disableTutorial = true;
+}
+
+void LegacySessionAdapter::VeryLateInit() {
+    if (App* app = App::Instance()) app->VeryLateInit();
+}
+
+void LegacySessionAdapter::CheckQuestWindow() {
+    App* app = App::Instance();
+    if (app && app->CheckQuestWindow.ListenerCount() > 0)
+        app->CheckQuestWindow.Invoke([](const std::string& what) { engine::Debug::LogError("[App] " + what); });
+}
+
+void LegacySessionAdapter::SetPrestigeGained() { PlayerDataHandler::Instance().PlayerData().PrestigeGained = true; }
+
+void LegacySessionAdapter::AddHCPurchaseEvent(const std::string& type, float amount) {
+    PlayerDataHandler::Instance().AddHCPurchaseEvent(type, amount, type);
+}
+
+}  // namespace Game
