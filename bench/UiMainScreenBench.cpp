@@ -100,6 +100,22 @@ void BM_MainScreenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MainScreenFrame)->Unit(benchmark::kMillisecond);
 
+// The parts of that frame: update with layout, and the draw alone.
+void BM_MainScreenUpdateAndLayout(benchmark::State& state) {
+    MainScreen screen;
+    for (auto _ : state) {
+        engine::LayoutRebuilder::MarkLayoutForRebuild(screen.Rect());
+        screen.loop.RunFrame();
+    }
+}
+BENCHMARK(BM_MainScreenUpdateAndLayout)->Unit(benchmark::kMillisecond);
+
+void BM_MainScreenDraw(benchmark::State& state) {
+    MainScreen screen;
+    for (auto _ : state) screen.renderer->RenderFrame();
+}
+BENCHMARK(BM_MainScreenDraw)->Unit(benchmark::kMillisecond);
+
 void BM_WindowSwitch(benchmark::State& state) {
     MainScreen screen;
     screen.host->ShowWindow("BuildingsWindow");

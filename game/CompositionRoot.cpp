@@ -104,6 +104,7 @@ void CompositionRoot::BindSessionServices(Container& c) {
     c.Bind<Session::INavigationPanel>().To<SceneNavigationPanel>().AsSingle();
     c.Bind<Session::ITabButtons>().To<SceneTabButtons>().AsSingle();
     c.Bind<Session::ITopBar>().To<SceneTopBar>().AsSingle();
+    c.Bind<IUiSound>().To<AppAudioUiSound>().AsSingle();
     c.Bind<Session::IAppAudio>().To<AppAudio>().AsSingle();
     // What the legacy window hands each ExploreNewContinent it makes.
     c.Bind<ILegacySession>().To<LegacySessionAdapter>().AsSingle();

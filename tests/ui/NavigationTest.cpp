@@ -45,7 +45,7 @@ TEST_F(NavigationTest, TabsFollowTheirRulesAndPlayTheUnlockEffectOncePerRun) {
     EXPECT_EQ(Tab("!Quests_tab").View()->UnlockEffectsPlayed(), 0);
     EXPECT_EQ(Tab("!Store_tab").View()->UnlockEffectsPlayed(), 1);
     EXPECT_EQ(Tab("!Jobs_tab").View()->UnlockEffectsPlayed(), 1) << "its rule passes with its count at 0";
-    EXPECT_TRUE(Tab("!Jobs_tab").View()->_unlockedAnimation->ActiveSelf()) << "the new badge";
+    EXPECT_TRUE(Tab("!Jobs_tab").View()->_unlockedAnimation->GetGameObject().ActiveSelf()) << "the new badge";
     EXPECT_FALSE(Visible("!Casino_tab"));
 
     panel->UpdateActiveTabs();
@@ -137,10 +137,10 @@ TEST_F(NavigationTest, ANewItemMarksATabWithoutTheBurstAndSelectingClearsIt) {
     NavigationButtonView* jobs = Tab("!Jobs_tab").View();
     Frame();
     jobs->AddedNewItemToTab(false);
-    EXPECT_TRUE(jobs->_unlockedAnimation->ActiveSelf());
+    EXPECT_TRUE(jobs->_unlockedAnimation->GetGameObject().ActiveSelf());
     EXPECT_EQ(jobs->UnlockEffectsPlayed(), 0);
     Tap(Tab("!Jobs_tab").GetGameObject());
-    EXPECT_FALSE(jobs->_unlockedAnimation->ActiveSelf());
+    EXPECT_FALSE(jobs->_unlockedAnimation->GetGameObject().ActiveSelf());
     EXPECT_EQ(host->CurrentWindow(), "JobsWindow");
 }
 

@@ -19,7 +19,7 @@ void NavigationButtonView::Select() {
     _isUnlocked = false;
     _isSelected = true;
     ShowLook();
-    if (engine::GameObject* badge = _unlockedAnimation.Get()) badge->SetActive(false);
+    if (NewIconWithParticles* badge = _unlockedAnimation.Get()) badge->GetGameObject().SetActive(false);
 }
 
 void NavigationButtonView::Unselect() {
@@ -28,10 +28,12 @@ void NavigationButtonView::Unselect() {
 }
 
 void NavigationButtonView::PlayBurst() {
-    engine::GameObject* badge = _unlockedAnimation.Get();
+    NewIconWithParticles* badge = _unlockedAnimation.Get();
     if (!badge) return;
-    badge->SetActive(true);
-    if (engine::RectTransform* rect = engine::RectTransform::Of(*badge)) {
+    badge->GetGameObject().SetActive(true);
+    badge->ActivateWithParticles();
+    // The badge pops in with its burst.
+    if (engine::RectTransform* rect = engine::RectTransform::Of(badge->GetGameObject())) {
         engine::DOKill(*rect);
         rect->SetLocalScale({0.2f, 0.2f, 1});
         engine::DOScale(*rect, 1.0f, 0.45f).SetEase(engine::Ease::OutBack);
@@ -58,7 +60,7 @@ engine::Routine NavigationButtonView::AfterUnlock() {
 }
 
 void NavigationButtonView::ShowNewItemIcon() {
-    if (engine::GameObject* badge = _unlockedAnimation.Get()) badge->SetActive(true);
+    if (NewIconWithParticles* badge = _unlockedAnimation.Get()) badge->GetGameObject().SetActive(true);
     if (engine::RectTransform* rect = _unlockedAnimTransform.Get()) {
         rect->SetLocalPosition({0, 0, 0});
         rect->SetAnchoredPosition({0, 0});
@@ -68,7 +70,8 @@ void NavigationButtonView::ShowNewItemIcon() {
 void NavigationButtonView::AddedNewItemToTab(bool isQuest) {
     if (_unlockedAnimation && !_isUnlocked) {
         // The badge alone, without the burst.
-        _unlockedAnimation->SetActive(true);
+        _unlockedAnimation->GetGameObject().SetActive(true);
+        _unlockedAnimation->ActivateOnlyNewIcon();
         ShowNewItemIcon();
     }
     if (isQuest && GetGameObject().ActiveInHierarchy()) StartCoroutine(AfterQuestMark());

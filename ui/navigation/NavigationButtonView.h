@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/widgets/BaseNewIcon.h"
 
 namespace engine::reflect {
 template <typename T>
@@ -27,7 +28,7 @@ public:
     engine::Handle<engine::GameObject> _unselectedSpriteObj;
     engine::Handle<engine::GameObject> _boostAnimObj;
     // The "new" badge; a tab without one plays no unlock effect.
-    engine::Handle<engine::GameObject> _unlockedAnimation;
+    engine::Handle<NewIconWithParticles> _unlockedAnimation;
     engine::Handle<engine::RectTransform> _unlockedAnimTransform;
     engine::Handle<engine::RectTransform> rectTransformComponent;
 

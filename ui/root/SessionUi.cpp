@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "ui/audio/AppAudioSource.h"
 #include "ui/navigation/NavigationPanel.h"
 #include "ui/navigation/TabButton.h"
 #include "ui/popups/PopupsController.h"
@@ -58,4 +59,10 @@ std::vector<std::string>& SceneTabButtons::AlreadyUnlockedTabs() { return TabBut
 
 void SceneTopBar::Init() {
     if (auto* bar = Live<TopBar>("top bar")) bar->Init();
+}
+
+void AppAudioUiSound::PlayDefaultSound() {
+    AppAudioSource* audio = AppAudioSource::isInstanceInited() ? AppAudioSource::Instance()
+                                                               : engine::FindObjectOfType<AppAudioSource>(true);
+    if (audio) audio->PlayDefaultSound();
 }

@@ -6,6 +6,7 @@
 #include "framework/session/INavigationPanel.h"
 #include "framework/session/IPopupsController.h"
 #include "framework/session/IWindowHost.h"
+#include "ui/root/IUiSound.h"
 
 // The session controller's view of the main screen. The screen's parts are
 // scene objects of the game scene; these forward to the live ones, found when
@@ -39,4 +40,10 @@ public:
 class SceneTopBar final : public Session::ITopBar {
 public:
     void Init() override;
+};
+
+// The screens' click sound is the game audio's default sound.
+class AppAudioUiSound final : public IUiSound {
+public:
+    void PlayDefaultSound() override;
 };

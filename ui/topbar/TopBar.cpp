@@ -52,10 +52,10 @@ void TopBar::Init() {
         return;
     }
     inited = true;
-    _age = std::make_unique<BarTextView>(ageLabel.Get());
-    _diamondsCount = std::make_unique<BarNumberView>(DiamondsCountLabel.Get());
-    _shardsCount = std::make_unique<BarNumberView>(ShardsCountLabel.Get());
-    _icon = std::make_unique<BarImageView>(ageImage.Get(), "", "_icon");
+    _age = std::make_unique<TextView>(ageLabel.Get());
+    _diamondsCount = std::make_unique<NumberView>(DiamondsCountLabel.Get());
+    _shardsCount = std::make_unique<NumberView>(ShardsCountLabel.Get());
+    _icon = std::make_unique<ImageView>(ageImage.Get(), "", "_icon", "Ages");
     UpdateView();
     if (_ages) ageListener = _ages->AddAgeChanged([this](const std::string& id) { AgeChanged(id); });
     inventoryListener =
@@ -71,14 +71,14 @@ void TopBar::UpdateView() {
     if (!inited) return;
     if (_ages) {
         if (auto age = ModificationsKeeper::Instance().GetById(_ages->CurrentAgeId())) {
-            _icon->Set(age->IconId);
-            _age->Set(age->NameLocId);
+            _icon->setValue(age->IconId);
+            _age->setValue(age->NameLocId);
             if (engine::Text* label = ageLabel.Get()) label->SetText(LocalizationKeeper::Instance().Localize(age->NameLocId));
         }
     }
     InventoryBridge& inventory = InventoryBridge::Instance();
-    _diamondsCount->Set(inventory.GetCountOf("diamond"));
-    _shardsCount->Set(inventory.GetCountOf("shard"));
+    _diamondsCount->setValue(inventory.GetCountOf("diamond"));
+    _shardsCount->setValue(inventory.GetCountOf("shard"));
 }
 
 void TopBar::AgeChanged(const std::string&) { UpdateView(); }

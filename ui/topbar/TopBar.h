@@ -16,7 +16,7 @@
 #include "framework/session/INavigationPanel.h"
 #include "framework/singletons/TesselSingleton.h"
 #include "ui/navigation/NavigationButtonView.h"
-#include "ui/topbar/BarViews.h"
+#include "ui/widgets/Views.h"
 
 namespace engine::reflect {
 template <typename T>
@@ -91,10 +91,10 @@ private:
     Services::CheckInternetConnectionService* _internet = nullptr;
     Helpers::ScreenshotRecorder* _screenshotRecorder = nullptr;
     IUiSound* _sound = nullptr;
-    std::unique_ptr<BarTextView> _age;
-    std::unique_ptr<BarNumberView> _diamondsCount;
-    std::unique_ptr<BarNumberView> _shardsCount;
-    std::unique_ptr<BarImageView> _icon;
+    std::unique_ptr<TextView> _age;
+    std::unique_ptr<NumberView> _diamondsCount;
+    std::unique_ptr<NumberView> _shardsCount;
+    std::unique_ptr<ImageView> _icon;
     bool inited = false;
     uint64_t ageListener = 0;
     KeeperEvent<>::ListenerId inventoryListener = 0;

@@ -7,7 +7,7 @@
 #include "engine/di/SignalBus.h"
 #include "engine/reflect/TypeInfo.h"
 #include "framework/localization/LocalizationKeeper.h"
-#include "ui/root/IconSprites.h"
+#include "framework/keepers/GameResourcesKeeper.h"
 #include "ui/windows/IWindowPopups.h"
 #include "ui/windows/ModificationPanelBehaviour.h"
 
@@ -97,7 +97,7 @@ void ModificationWindowTabItem::SetModification(const Modification* row) {
     modification = row;
     if (!row) return;
     if (engine::Image* image = _image.Get()) {
-        if (auto sprite = IconSprite(row->IconId)) image->SetSprite(sprite);
+        image->SetSprite(GameResourcesKeeper::Instance().GetSpriteById(row->IconId, true, false, row->ModificationType));
     }
 }
 
