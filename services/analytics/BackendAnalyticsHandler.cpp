@@ -10,6 +10,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/config/AnalyticsRegistry.h"
 #include "framework/config/NetworkSettings.h"
+#include "framework/helpers/PathContainer.h"
 #include "persistence/analytics/Extensions.h"
 #include "persistence/analytics/GameEvent.h"
 #include "persistence/network/AuthHelper.h"
@@ -38,6 +39,8 @@ std::size_t DropOldest(std::vector<T>& list, std::size_t max) {
 }
 
 }  // namespace
+
+const std::string& BackendAnalyticsHandler::EventsPrefsKey = Utils::PathContainer::EVENTS_PREFS_KEY;
 
 BackendAnalyticsHandler::BackendAnalyticsHandler(Network::INetworkDataService& networkDataService,
                                                  Config::AnalyticsRegistry& analyticsRegistry,

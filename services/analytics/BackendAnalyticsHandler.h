@@ -36,7 +36,8 @@ public:
     static constexpr std::size_t LastSendedEventsBuffer = 50;
     // An offline week of play fits; more is dropped, oldest first.
     static constexpr std::size_t MaxUnsentEvents = 1000;
-    static constexpr const char* EventsPrefsKey = "NetworkEvents";
+    // "NetworkEvents".
+    static const std::string& EventsPrefsKey;
 
     BackendAnalyticsHandler(Network::INetworkDataService& networkDataService, Config::AnalyticsRegistry& analyticsRegistry,
                             Config::NetworkSettings& networkSettings);

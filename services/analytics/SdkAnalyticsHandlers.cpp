@@ -11,6 +11,7 @@
 #include "engine/sdk/IAnalyticsPlatform.h"
 #include "engine/sdk/ISocialSdk.h"
 #include "engine/text/NumberFormatter.h"
+#include "engine/text/NumberParser.h"
 #include "framework/signals/AnalyticsSignals.h"
 #include "framework/signals/GameSignals.h"
 #include "persistence/analytics/Extensions.h"
@@ -99,7 +100,9 @@ TenjinAnalyticsHandler::TenjinAnalyticsHandler(Config::AnalyticsRegistry& regist
         const InAppPurchaseEvent* purchase = PurchaseIn(request);
         if (!purchase || !CanSendAnyEvent()) return;
         if (IAPHelper::GetPurchaseData(purchase->Receipt, IAPHelper::JSON).empty()) return;
-        const double unitPrice = std::stod(purchase->Price.ToString());
+        // Written as text and read back, in the invariant form.
+        const double unitPrice =
+            engine::text::ParseDouble(purchase->Price.ToString()).value_or(purchase->Price.ToDouble());
         Record("transaction", purchase->IapId,
                {{"Currency", purchase->CurrencyName},
                 {"Quantity", std::to_string(purchase->Quantity)},
