@@ -91,6 +91,7 @@ TEST_F(QuestListTest, AClaimThatPaysFliesTheRewardAndSendsTheCollectedEvent) {
     EXPECT_EQ(feedback.calls, (std::vector<std::string>{"sound", "icons:coin:20", "collected:a"}));
     EXPECT_EQ(CountOf("coin"), 30);
     EXPECT_EQ(CountOf("!a"), 1);
+    EXPECT_EQ(CountOf("!house"), 2) << "a requirement is not spent";
     EXPECT_TRUE(list.Entries().empty());
     list.Refresh();
     EXPECT_TRUE(list.Entries().empty());
