@@ -10,6 +10,9 @@
 #include "economy/merchant/MerchantManager.h"
 #include "economy/production/AutoFunctionsBehaviour.h"
 #include "economy/quests/QuestsKeeper.h"
+#include "economy/trade/TradeKeepers.h"
+#include "economy/trade/Trader.h"
+#include "persistence/progress/PlayerProgressService.h"
 #include "economy/rewards/RewardsKeeper.h"
 #include "engine/core/Application.h"
 #include "engine/core/FrameEvents.h"
@@ -49,6 +52,10 @@ inline void ResetGameState() {
     RewardsKeeper::ResetInstance();
     QuestsKeeper::ResetInstance();
     MerchantManager::ResetInstance();
+    Trader::ResetInstance();
+    ShipKeeper::ResetInstance();
+    TradeKeeper::ResetInstance();
+    Data::PlayerProgressService::ResetForTests();
     PlayerDataHandler::ResetInstance();
     Network::ServerApi::ResetForTests();
     Utils::AuthHelper::ResetForTests();
