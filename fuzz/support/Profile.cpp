@@ -74,11 +74,13 @@ std::string ProfileState() {
 }
 
 void LoadProfileChecked(const std::string& text) {
-    const std::string before = ProfileState();
+    // Every input starts from the same fresh profile, so its state is taken
+    // once, and again after each load that took (and was undone).
+    static std::string before = ProfileState();
     if (PlayerDataHandler::Instance().LoadAllProgressFromJson(text)) {
-        // The next input starts from the same fresh profile.
         PlayerDataHandler::Instance().NewProgressInit(true);
         PlayerDataHandler::Instance().RemoteProgressSaveDate.reset();
+        before = ProfileState();
         return;
     }
     ExpectUnchanged(before, ProfileState(), "the profile");
