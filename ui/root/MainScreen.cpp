@@ -9,6 +9,7 @@
 #include "ui/popups/LoadingImagePopup.h"
 #include "ui/popups/PromptPopup.h"
 #include "ui/popups/PopupsController.h"
+#include "ui/lists/ListClasses.h"
 #include "ui/root/UIRoot.h"
 #include "ui/topbar/TopBar.h"
 
@@ -31,6 +32,7 @@ void KeepTemplateClassesLinked() {
 
 engine::GameObject* BuildMainScreen() {
     KeepTemplateClassesLinked();
+    KeepListClassesLinked();
     auto original = engine::Resources::Load<engine::Template>(MainScreenTemplate);
     if (!original) {
         engine::Debug::LogError(std::string("[UI] no main screen template at ") + MainScreenTemplate);
