@@ -154,3 +154,34 @@ TEST_F(NavigationTest, TheBoostMarkShowsOnTheBuildingsTabWhileOffered) {
     BoostMarkEvents::SetBigBoostAnim().Invoke({}, false);
     EXPECT_FALSE(buildings->_boostAnimObj->ActiveSelf());
 }
+
+// A first purchase marks every tab that gains rows by it, except the selected
+// tab; the library keeps marking until its eighth.
+TEST_F(NavigationTest, AFirstPurchaseMarksTheTabsThatGainRowsExceptTheSelectedOne) {
+    for (const char* id : {"!Buildings_tab", "!Jobs_tab", "!Technologies_tab"}) {
+        SetCount(id, 1);
+        TabButton::AlreadyUnlockedTabs().push_back(id);
+    }
+    panel->UpdateActiveTabs();
+    Frame();
+    auto badge = [&](const char* id) { return Tab(id).View()->_unlockedAnimation->GetGameObject().ActiveSelf(); };
+    Tab("!Buildings_tab").GetComponent<engine::Button>()->Press();
+
+    SetCount("!house", 2);
+    panel->OnOpensNewItems("house");
+    EXPECT_FALSE(badge("!Jobs_tab")) << "not the first house";
+    SetCount("!house", 1);
+    panel->OnOpensNewItems("house");
+    EXPECT_TRUE(badge("!Jobs_tab"));
+    EXPECT_FALSE(badge("!Buildings_tab")) << "the selected tab";
+
+    Tab("!Jobs_tab").GetComponent<engine::Button>()->Press();
+    SetCount("!library", 9);
+    panel->OnOpensNewItems("library");
+    EXPECT_FALSE(badge("!Technologies_tab"));
+    SetCount("!library", 8);
+    panel->OnOpensNewItems("library");
+    EXPECT_TRUE(badge("!Technologies_tab"));
+    EXPECT_TRUE(badge("!Buildings_tab")) << "the library opens the workshop";
+    EXPECT_FALSE(badge("!Jobs_tab")) << "the selected tab";
+}
