@@ -8,6 +8,7 @@
 #include "framework/session/INavigationPanel.h"
 #include "persistence/profile/PlayerDataHandler.h"
 #include "ui/audio/AppAudioSource.h"
+#include "ui/navigation/NavigationPanel.h"
 
 namespace Game {
 
@@ -20,9 +21,14 @@ void LegacySessionAdapter::UpdateActiveTabs() {
     if (navigationPanel) navigationPanel->UpdateActiveTabs();
 }
 
-// The tab bar re-tests every tab after a reset; the tabs the new continent
-// has not earned are hidden by their own rules.
-void LegacySessionAdapter::PrestigeResetButtons() { UpdateActiveTabs(); }
+void LegacySessionAdapter::PrestigeResetButtons() {
+    if (NavigationPanel* bar = NavigationPanel::Current()) {
+        bar->PrestigeResetButtons();
+        return;
+    }
+    // Without the bar in the scene, its tabs are re-tested when it comes.
+    UpdateActiveTabs();
+}
 
 void LegacySessionAdapter::MoveToQuestWindow() {
     if (navigationPanel) navigationPanel->MoveToQuestWindow();
