@@ -90,7 +90,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
 std::string CommandLineUsage() {
     return "usage: brambleholt [options]\n"
            "  --headless        no window; the frame loop runs on its own\n"
-           "  --frames N        run N frames, then exit\n"
+           "  --frames N        run N frames, then exit (headless: 1/15 s of simulated time each)\n"
            "  --seconds S       run S seconds of simulated time on the manual clock, then exit\n"
            "  --data-dir DIR    where the player's data lives (default $XDG_DATA_HOME/brambleholt)\n"
            "  --assets DIR      the bundled data folder (default the source tree's assets/)\n"
