@@ -58,6 +58,8 @@ void HintSequenceBehavour::SetSelectedSetter(IQueryObjectSetter* value) {
         ClearSelection();
         return;
     }
+    // The cell selected before is no longer marked as selected.
+    if (IQueryObjectSetter* previous = SelectedSetter()) previous->Selected(false);
     PlaySelectionAnim(SelectedSetter(), false);
     _selectedSetter = value;
     _selectedLife = AsComponent(value);

@@ -81,7 +81,10 @@ protected:
         List& list = MakeList<List>(content, "PackCell");
         list.ElementPrefab = PackCellTemplate(allDirections);
         list.packTemplate = pack ? pack : PackTemplate("ModificatorsPackCtrl", allDirections);
-        content->AddComponent<engine::VerticalLayoutGroup>();
+        auto& column = content->AddComponent<engine::VerticalLayoutGroup>();
+        column.SetChildControlWidth(true);
+        column.SetChildControlHeight(true);
+        column.SetChildForceExpandHeight(false);
         return list;
     }
     std::vector<std::shared_ptr<Modification>> MakeRows(int count) {
