@@ -44,12 +44,16 @@ float InventoryItem::GetMaxCount() {
     return MaxCount.Value();
 }
 
-std::unique_ptr<KeeperItem> InventoryItem::Clone() const {
-    auto copy = std::make_unique<InventoryItem>(*this);
-    // The copy goes to the autosave's worker: it must share nothing mutable.
-    if (_relatedResource) copy->_relatedResource = std::make_shared<Resource>(*_relatedResource);
+InventoryItem InventoryItem::DetachedCopy() const {
+    InventoryItem copy(*this);
+    copy._relatedModification.reset();
+    copy._isModificationInitialized = false;
+    copy._relatedResource.reset();
+    copy._isResourceInitialized = false;
     return copy;
 }
+
+std::unique_ptr<KeeperItem> InventoryItem::Clone() const { return std::make_unique<InventoryItem>(DetachedCopy()); }
 
 void InventoryItem::Validate() {
     if (!maxCountRead) MaxCount = -1;

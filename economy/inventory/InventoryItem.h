@@ -46,7 +46,11 @@ public:
     float GetMaxCount();
     float GetClearMaxCount() const { return MaxCount.Value(); }
 
-    // An independent copy; a cached resource row is copied too.
+    // A copy that holds no row of another table (the cached resource and
+    // modification rows are left out, to be looked up again if asked for), so
+    // it can go to another thread while the live rows change.
+    InventoryItem DetachedCopy() const;
+    // DetachedCopy on the heap.
     std::unique_ptr<KeeperItem> Clone() const override;
     // After a JSON read: a missing MaxCount means no maximum.
     void Validate() override;

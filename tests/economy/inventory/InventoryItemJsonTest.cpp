@@ -94,21 +94,28 @@ TEST_F(InventoryItemJsonTest, MalformedTextLeavesTheRowsAsTheyWere) {
 }
 
 TEST_F(InventoryItemJsonTest, CloneSharesNothingMutable) {
+    modifications.AddRow("wood");
     AddResource("wood", {.MaxCountAtStart = 100, .IsRaw = true, .AddStorageBonus = true});
     Keeper().Add("wood", 10);
     auto wood = Keeper().GetById("wood");
     wood->ExpirationDates = {clock.Now()};
     wood->GetMaxCount();  // caches the resource row
+    const std::shared_ptr<KeeperItem> liveModification = wood->relatedModification();
+    ASSERT_TRUE(liveModification);
+    const long modificationOwners = liveModification.use_count();
+    const long resourceOwners = wood->relatedResource().use_count();
 
     auto clone = std::unique_ptr<InventoryItem>(static_cast<InventoryItem*>(wood->Clone().release()));
+    // The copy goes to the autosave's worker: it holds none of the live rows it had looked up.
+    EXPECT_EQ(liveModification.use_count(), modificationOwners);
+    EXPECT_EQ(wood->relatedResource().use_count(), resourceOwners);
     clone->Count = 1.0f;
     clone->ExpirationDates.clear();
     clone->SetCleanCount(5);
     EXPECT_FLOAT_EQ(wood->Count, 10);
     EXPECT_EQ(wood->ExpirationDates.size(), 1u);
     EXPECT_FLOAT_EQ(wood->CleanCount(), 100);
-    ASSERT_TRUE(clone->relatedResource());
-    EXPECT_NE(clone->relatedResource(), wood->relatedResource());
+    ASSERT_TRUE(clone->relatedResource()) << "looked up afresh when asked";
     EXPECT_EQ(clone->relatedResource()->Id, "wood");
 
     // The autosave serialises the copied table, not the live one.
