@@ -1,9 +1,12 @@
 // The periodic save of a large profile: what the main thread pays (the
-// snapshot, then storing the sealed text) and what the worker does (the
-// profile and inventory JSON, then AES).
+// snapshot, and the whole periodic save as the game runs it), what the worker
+// does (the profile and inventory JSON, then AES), and the store's write and
+// flush, which the worker does too.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,10 +15,14 @@
 #include "economy/inventory/InventoryItem.h"
 #include "economy/inventory/InventoryKeeper.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Threads.h"
 #include "engine/crypto/KeyDerivation.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PlayerPrefsStore.h"
+#include "framework/config/GeneralSettingsRegistry.h"
 #include "persistence/profile/InventoryKeeperProfileInventory.h"
 #include "persistence/profile/PlayerDataHandler.h"
+#include "persistence/save/DataManager.h"
 #include "persistence/save/ExtensionsEncrypt.h"
 
 namespace {
@@ -128,6 +135,53 @@ void BM_PeriodicSave_MainThreadStore(benchmark::State& state) {
     std::filesystem::remove_all(pattern, ec);
 }
 BENCHMARK(BM_PeriodicSave_MainThreadStore)->Unit(benchmark::kMillisecond);
+
+// DataManager::SaveProfile as the autosave calls it, then the main thread's
+// share of its result: the main thread's own CPU time (the machine may be
+// busy, so wall time would count other programs too), nothing of the worker's.
+void BM_PeriodicSave_MainThreadTotal(benchmark::State& state) {
+    Profile();
+    engine::MainThread::BindToCurrentThread();
+    PlayerDataHandler::Instance().IsProgressInit = true;
+    std::string pattern = (std::filesystem::temp_directory_path() / "profile-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return state.SkipWithError("no temporary folder");
+    {
+        engine::PlayerPrefsStore store;
+        if (!store.Open(pattern)) return state.SkipWithError("cannot open the store");
+        engine::PlayerPrefs::SetStore(&store);
+        engine::WorkerPool pool(1);
+        Data::GeneralSettings settings;
+        Data::DataManager manager(nullptr, nullptr, nullptr, settings, &pool);
+        auto cpuNow = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return std::chrono::nanoseconds(static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec);
+        };
+        double asking = 0, finishing = 0;
+        for (auto _ : state) {
+            const auto start = cpuNow();
+            manager.SaveProfile(false);
+            const auto asked = cpuNow() - start;
+            pool.WaitIdle();
+            const auto drain = cpuNow();
+            engine::MainThread::Drain();
+            const auto finished = cpuNow() - drain;
+            const auto held = asked + finished;
+            asking += std::chrono::duration<double, std::milli>(asked).count();
+            finishing += std::chrono::duration<double, std::milli>(finished).count();
+            if (manager.HasPendingSave()) return state.SkipWithError("the save did not finish");
+            state.SetIterationTime(std::chrono::duration<double>(held).count());
+        }
+        // Milliseconds per save: the call itself, and taking its result over.
+        state.counters["ask_ms"] = asking / static_cast<double>(state.iterations());
+        state.counters["finish_ms"] = finishing / static_cast<double>(state.iterations());
+        manager.Dispose();
+        engine::PlayerPrefs::SetStore(nullptr);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(pattern, ec);
+}
+BENCHMARK(BM_PeriodicSave_MainThreadTotal)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

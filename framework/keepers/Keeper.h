@@ -366,6 +366,8 @@ public:
         for (auto it = begin(); it != end(); ++it) ++count;
         return count;
     }
+    // The table itself, read-only (for copies that need the ids).
+    const Table& ItemsTable() const { return items; }
     // The same ids in the same order, each holder replaced by its Clone.
     Table ItemsClone() const {
         Table copy;
@@ -438,7 +440,6 @@ protected:
         ++revision;
         return items;
     }
-    const Table& ItemsTable() const { return items; }
 
     // Appends the row to its id's list, or stores a new id last.
     void StoreRow(const ItemPtr& item) {
