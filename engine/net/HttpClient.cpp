@@ -12,7 +12,57 @@
 
 namespace engine {
 
+namespace {
+
+// Connections, TLS sessions and name lookups kept between the client's
+// requests, so a second call to the same host reuses the open connection
+// instead of a new TCP and TLS handshake. libcurl matches a kept connection
+// to a request by scheme, host, port and TLS settings.
+class ConnectionCache {
+public:
+    ConnectionCache() = default;
+    ConnectionCache(const ConnectionCache&) = delete;
+    ConnectionCache& operator=(const ConnectionCache&) = delete;
+    ~ConnectionCache() {
+        if (handle_) curl_share_cleanup(handle_);
+    }
+
+    // After libcurl's global set-up; a cache that cannot be made leaves
+    // every request on its own connection, as before.
+    void Open() {
+        if (handle_) return;
+        handle_ = curl_share_init();
+        if (!handle_) return;
+        curl_share_setopt(handle_, CURLSHOPT_LOCKFUNC, &ConnectionCache::Lock);
+        curl_share_setopt(handle_, CURLSHOPT_UNLOCKFUNC, &ConnectionCache::Unlock);
+        curl_share_setopt(handle_, CURLSHOPT_USERDATA, this);
+        curl_share_setopt(handle_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+        curl_share_setopt(handle_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        curl_share_setopt(handle_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    }
+    CURLSH* Handle() const { return handle_; }
+
+private:
+    static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
+        static_cast<ConnectionCache*>(user)->locks_[Slot(data)].lock();
+    }
+    static void Unlock(CURL*, curl_lock_data data, void* user) {
+        static_cast<ConnectionCache*>(user)->locks_[Slot(data)].unlock();
+    }
+    static std::size_t Slot(curl_lock_data data) {
+        const auto index = static_cast<std::size_t>(data);
+        return index < Slots ? index : 0;
+    }
+
+    static constexpr std::size_t Slots = CURL_LOCK_DATA_LAST;
+    CURLSH* handle_ = nullptr;
+    std::mutex locks_[Slots];
+};
+
+}  // namespace
+
 struct HttpClient::Shared {
+    ConnectionCache Connections;
     HttpClientOptions Options;
     mutable std::mutex Mutex;
     HttpHeaders DefaultHeaders;
@@ -128,7 +178,8 @@ struct HopResult {
 
 // One request and its answer, no redirects followed.
 HopResult runHop(const HttpRequest& request, const Snapshot& snapshot, bool sendCredentials,
-                 const HttpClientOptions& options, std::chrono::milliseconds remaining, const UrlOrigin& origin) {
+                 const HttpClientOptions& options, std::chrono::milliseconds remaining, const UrlOrigin& origin,
+                 CURLSH* connections) {
     HopResult hop;
     Transfer transfer;
     transfer.Request = &request;
@@ -146,6 +197,7 @@ HopResult runHop(const HttpRequest& request, const Snapshot& snapshot, bool send
     CURL* e = easy.get();
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
+    if (connections) curl_easy_setopt(e, CURLOPT_SHARE, connections);
     curl_easy_setopt(e, CURLOPT_URL, request.Url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
@@ -323,7 +375,8 @@ HttpResponse sendWith(const HttpClient::Shared& shared, const HttpRequest& origi
         auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (remaining.count() <= 0)
             return failure(HttpError::Timeout, "timed out after " + std::to_string(timeout.count()) + " ms");
-        HopResult hop = runHop(current, snapshot, sendCredentials, shared.Options, remaining, currentOrigin);
+        HopResult hop = runHop(current, snapshot, sendCredentials, shared.Options, remaining, currentOrigin,
+                               shared.Connections.Handle());
         HttpResponse& response = hop.Response;
         response.Redirects = redirects;
         if (!response.ReceivedAnswer() || !isRedirect(response.StatusCode) || hop.RedirectUrl.empty() ||
@@ -367,7 +420,7 @@ HttpResponse sendWith(const HttpClient::Shared& shared, const HttpRequest& origi
 }  // namespace
 
 HttpClient::HttpClient(HttpClientOptions options) : shared_(std::make_shared<Shared>()) {
-    CurlGlobal::EnsureInitialized();
+    if (CurlGlobal::EnsureInitialized()) shared_->Connections.Open();
     shared_->Options = std::move(options);
 }
 

@@ -56,6 +56,23 @@ TEST_F(HttpClientTest, GetReturnsJsonBodyAndHeadersWithTheDefaultsSent) {
     EXPECT_FALSE(sent->HasHeader("Authorization"));
 }
 
+// A call to a host already talked to goes over the open connection: no new
+// handshake per backend call. Another client keeps its own connections.
+TEST_F(HttpClientTest, RequestsToTheSameHostReuseTheConnection) {
+    server.Route("GET", "/a", CannedReply::Json("{}"));
+    HttpClient client;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(client.Send(HttpRequest::Get(server.Url("/a"))).Success);
+    HttpClient other;
+    ASSERT_TRUE(other.Send(HttpRequest::Get(server.Url("/a"))).Success);
+
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_NE(requests[0].RemotePort, 0);
+    EXPECT_EQ(requests[1].RemotePort, requests[0].RemotePort);
+    EXPECT_EQ(requests[2].RemotePort, requests[0].RemotePort);
+    EXPECT_NE(requests[3].RemotePort, requests[0].RemotePort);
+}
+
 TEST_F(HttpClientTest, ErrorStatusesAreFailuresThatKeepTheBody) {
     struct Case { int status; std::string body; };
     for (const Case& c : {Case{401, "token expired"}, Case{404, ""}, Case{500, R"({"error":"boom"})"}, Case{503, "busy"}}) {
