@@ -196,10 +196,14 @@ void DataManager::SaveProfile(bool sendProgressToServer) {
     if (!IsSaveAlowed()) return;
     if (IsLog()) LogInfo("SaveLocalProgress");
     IncreasePlayerDataVersion();
-    if (pending_) pending_->Cancelled = true;
     auto job = std::make_shared<PendingSave>();
     job->Snapshot = ++nextSnapshot;
     job->Upload = sendProgressToServer;
+    if (pending_) {
+        // The newer save takes the older one's place, and its upload with it.
+        pending_->Cancelled = true;
+        job->Upload = job->Upload || pending_->Upload;
+    }
     pending_ = job;
 
     std::shared_ptr<PlayerDataHandler::DataForSave> data;

@@ -180,7 +180,12 @@ TEST_F(OnlineSessionTest, AFreshDeviceLogsInAndUploadsItsProfileOnAServerSave) {
     backend.ClearRequests();
     auto uploaded = [&] { return !backend.RequestsTo("/api/Player/Save").empty(); };
     EXPECT_FALSE(StepUntil(uploaded, static_cast<int>(115 / FrameSeconds))) << "uploaded before two minutes";
-    EXPECT_TRUE(StepUntil(uploaded, static_cast<int>(40 / FrameSeconds))) << "no upload after two minutes of play";
+    // The save's write and the upload it starts finish on other threads in real
+    // time: once play has reached the due save, they may land without more play.
+    const bool due = StepUntil(uploaded, static_cast<int>(40 / FrameSeconds));
+    EXPECT_TRUE(due || testing_support::PumpUntil(uploaded, [] { engine::MainThread::Drain(); },
+                                                  std::chrono::seconds(10)))
+        << "no upload after two minutes of play";
 
     // Only a short form of the device id may be logged.
     bool loggedLogin = false;

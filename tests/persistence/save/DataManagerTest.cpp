@@ -132,6 +132,13 @@ TEST_F(DataManagerStore, LaterSnapshotWinsOverAPendingPeriodicSave) {
     manager->SaveProfile(false);
     FinishPeriodicSaves();
     EXPECT_EQ(StoredVersion(), 14u);
+
+    // The upload a replaced save was to carry goes out once, with the newer text.
+    manager->SaveProfile(true);
+    manager->SaveProfile(false);
+    FinishPeriodicSaves();
+    ASSERT_EQ(upload.Sent.size(), 1u);
+    EXPECT_NE(upload.Sent[0].find("\"Version\":16,"), std::string::npos);
 }
 
 TEST_F(DataManagerStore, DisposeWaitsForAPeriodicSaveInFlight) {
