@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -23,6 +25,13 @@ MainQueue& mainQueue() {
 }
 
 }  // namespace
+
+namespace detail {
+void MainThreadViolation(const char* what) {
+    std::fprintf(stderr, "fatal: %s called off the main thread\n", what);
+    std::abort();
+}
+}  // namespace detail
 
 void MainThread::BindToCurrentThread() { mainQueue().mainThread = std::this_thread::get_id(); }
 bool MainThread::IsMainThread() { return mainQueue().mainThread.load() == std::this_thread::get_id(); }

@@ -25,6 +25,18 @@ public:
     static void Clear();
 };
 
+namespace detail {
+[[noreturn]] void MainThreadViolation(const char* what);
+}  // namespace detail
+
+// Main-thread-only services check their caller in debug builds: a call from
+// another thread is a fault that would otherwise show only as rare corruption.
+inline void AssertMainThread([[maybe_unused]] const char* what) {
+#ifndef NDEBUG
+    if (!MainThread::IsMainThread()) detail::MainThreadViolation(what);
+#endif
+}
+
 // A small fixed pool of worker threads. Jobs must not touch game state; they
 // hand results back with MainThread::Post (RunThen does that for them).
 class WorkerPool {

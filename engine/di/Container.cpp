@@ -7,6 +7,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Threads.h"
 
 namespace engine::di {
 
@@ -101,6 +102,7 @@ void* Container::Cast(const detail::Binding& binding, std::type_index type, void
 }
 
 void* Container::TryResolveRaw(std::type_index type) {
+    AssertMainThread("Container::TryResolve");
     if (disposed_) {
         Debug::LogWarning(fmt::format("Container: {} asked of a disposed container", TypeName(type)));
         return nullptr;
@@ -125,6 +127,7 @@ void* Container::TryResolveRaw(std::type_index type) {
 }
 
 void* Container::ResolveRaw(std::type_index type) {
+    AssertMainThread("Container::Resolve");
     if (void* found = TryResolveRaw(type)) return found;
     if (disposed_) throw ResolveError(fmt::format("{} asked of a disposed container", TypeName(type)));
     if (resolving_.empty()) throw ResolveError(fmt::format("No binding for {}", TypeName(type)));
@@ -132,6 +135,7 @@ void* Container::ResolveRaw(std::type_index type) {
 }
 
 std::vector<void*> Container::ResolveAllRaw(std::type_index type) {
+    AssertMainThread("Container::ResolveAll");
     std::vector<void*> all = parent_ ? parent_->ResolveAllRaw(type) : std::vector<void*>{};
     if (disposed_) return all;
     auto found = byContract_.find(type);

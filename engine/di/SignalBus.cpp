@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Threads.h"
+
 #include "engine/core/Debug.h"
 #include "engine/di/TypeName.h"
 
@@ -115,6 +117,7 @@ SignalSubscription SignalBus::SubscribeTo(const std::shared_ptr<detail::SignalBu
 }
 
 void SignalBus::FireRaw(const std::type_info& type, const void* signal, bool warn) {
+    AssertMainThread("SignalBus::Fire");
     // A handler may destroy the bus (a scene ending); keep the state until we are done.
     std::shared_ptr<detail::SignalBusState> state = state_;
     auto entry = state->Signals.find(std::type_index(type));

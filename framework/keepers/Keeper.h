@@ -14,6 +14,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Threads.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/keepers/IKeeper.h"
@@ -52,7 +53,7 @@ void LoadStaticKeeperFile(const std::string& path, const std::string& keeperClas
 // Overriding one Add (or Remove) hides the other overload: bring it back with
 // `using Keeper::Add;` in the derived class.
 //
-// Main thread only; nothing here is locked.
+// Main thread only (the mutators check it in debug builds); nothing here is locked.
 template <typename TKeeper, typename TKeeperItem>
 class Keeper : public SerializablePlainSingleton<TKeeper>, public IKeeper {
     static_assert(std::is_base_of_v<KeeperItem, TKeeperItem>, "a keeper's rows are KeeperItems");
@@ -223,6 +224,7 @@ public:
     // when every row has been read and validated; on failure the error is
     // logged, false returned and the table left as it was.
     bool LoadInventoryFromJson(const std::string& json) override {
+        engine::AssertMainThread("Keeper::LoadInventoryFromJson");
         if (json.empty()) return true;
         RowType();
         Table loaded;
@@ -265,6 +267,7 @@ public:
 
     // False when Validate refuses the row (or there is no row).
     virtual bool Add(ItemPtr item) {
+        engine::AssertMainThread("Keeper::Add");
         if (!item) {
             engine::Debug::LogError(KeeperClassName() + ".Add: no row to add");
             return false;
@@ -286,6 +289,7 @@ public:
     // False for a missing row, an id the table lacks, or a row that is not in
     // its id's list (compared by address). An emptied id stays in the table.
     virtual bool Remove(const ItemPtr& i) {
+        engine::AssertMainThread("Keeper::Remove");
         if (!i) return false;
         KeeperInnerItem* holder = items.Find(i->Id);
         if (!holder) return false;
@@ -311,6 +315,7 @@ public:
     virtual bool Validate(const ItemPtr& /*obj*/) { return true; }
     // Removes every id and row; raises nothing.
     virtual void Clear() {
+        engine::AssertMainThread("Keeper::Clear");
         items.Clear();
         ++idVersion;
         ++revision;
@@ -331,6 +336,7 @@ public:
     // The id's live list, changes through it change the table; null when the
     // table lacks the id.
     ItemList* GetAllByIdUnsafe(const std::string& id) {
+        engine::AssertMainThread("Keeper::GetAllByIdUnsafe");
         ++revision;
         KeeperInnerItem* holder = items.Find(id);
         return holder ? &holder->Items : nullptr;
