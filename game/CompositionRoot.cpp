@@ -46,6 +46,7 @@
 #include "game/ProgressBindings.h"
 #include "game/ServicesBindings.h"
 #include "game/SessionAdapters.h"
+#include "game/SupportBindings.h"
 #include "persistence/network/NetworkBindings.h"
 #include "persistence/progress/ServerProgressSync.h"
 #include "persistence/save/DataManager.h"
@@ -109,7 +110,6 @@ void CompositionRoot::BindSessionServices(Container& c) {
     // What the legacy window hands each ExploreNewContinent it makes.
     c.Bind<ILegacySession>().To<LegacySessionAdapter>().AsSingle();
     c.Bind<Session::IMobileAds>().To<Session::StandInMobileAds>().AsSingle();
-    c.Bind<Session::IAchievementUnlocks>().To<Session::StandInAchievementUnlocks>().AsSingle();
 }
 
 void CompositionRoot::BuildGameScene(engine::Scene& scene) {
@@ -149,6 +149,8 @@ void CompositionRoot::Compose(Bootstrap::GameBootstrap& bootstrap, const std::fi
     SceneFlow::AddSceneFlowObjects(bootstrap);
     // The analytics sinks and their dispatcher, ads, the store and local notifications.
     ProvideServicesBindings(bootstrap, GameSceneName(configFolder));
+    // Achievements, leaderboards, the support desk and the bug-report mailer.
+    ProvideSupportBindings(bootstrap, GameSceneName(configFolder));
     table.Add({"MainInstaller", std::string(Bootstrap::Steps::NeighbourServices), "App", BindSessionServices});
     KeepEconomyKeepersLinked();
     table.Add({"MainInstaller", std::string(Bootstrap::Steps::NeighbourServices), "Economy", BindEconomyServices});

@@ -53,6 +53,12 @@ std::string DeviceInfo::DeviceModel() {
     return std::string(name.sysname) + " " + name.machine;
 }
 
+std::string DeviceInfo::OperatingSystem() {
+    utsname name{};
+    if (uname(&name) != 0) return "Linux";
+    return std::string(name.sysname) + " " + name.release;
+}
+
 std::string DeviceInfo::TimeZoneId() {
     if (const char* tz = std::getenv("TZ"); tz && *tz) {
         std::string zone = tz;

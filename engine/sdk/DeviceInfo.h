@@ -12,6 +12,8 @@ public:
     // The empty text when the machine has no id.
     static std::string DeviceUniqueIdentifier();
     static std::string DeviceModel();
+    // The system's name and release ("Linux 6.1.0-18-amd64").
+    static std::string OperatingSystem();
     // The local zone's name ("Europe/Berlin"), "UTC" when unknown.
     static std::string TimeZoneId();
 

@@ -1,13 +1,11 @@
 #include "framework/services/Cheats.h"
 
+#ifdef BRAMBLEHOLT_DEV_TOOLS
 namespace {
 bool freePurchases = false;
 }
 
 bool Cheats::FreePurchases() { return freePurchases; }
 
-void Cheats::SetFreePurchases([[maybe_unused]] bool value) {
-#ifdef BRAMBLEHOLT_DEV_TOOLS
-    freePurchases = value;
+void Cheats::SetFreePurchases(bool value) { freePurchases = value; }
 #endif
-}

@@ -1,12 +1,19 @@
 #pragma once
 
-// The developer cheats. Without the developer tools they are off and cannot be switched on.
+// The developer cheats' switch. Without the developer tools it is a constant
+// off and nothing can switch it on; the operations themselves
+// (services/devtools) are only built with the developer tools.
 class Cheats {
 public:
+#ifdef BRAMBLEHOLT_DEV_TOOLS
     // While true the buy path skips its purchase test and applies negative amounts as 0.
     static bool FreePurchases();
-    // Ignored without the developer tools.
     static void SetFreePurchases(bool value);
-    // Called every frame by App; nothing to do yet.
+    static void ToogleFreePurchases() { SetFreePurchases(!FreePurchases()); }
+#else
+    static constexpr bool FreePurchases() { return false; }
+    static void SetFreePurchases(bool) {}
+#endif
+    // Called every frame by App.
     static void UpdateCheats() {}
 };

@@ -6,6 +6,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Debug.h"
 #include "ui/navigation/NavigationPanel.h"
+#include "ui/popups/BugReportPopups.h"
 #include "ui/popups/LoadingImagePopup.h"
 #include "ui/popups/PromptPopup.h"
 #include "ui/popups/PopupsController.h"
@@ -25,7 +26,8 @@ void KeepTemplateClassesLinked() {
         &PromptPopup::Describe, &PromptOrBuyPopup::Describe, &SpeedUpTradePopup::Describe,
         &LoadingImagePopup::Describe, &ModificationPanelBehaviour::Describe, &ModificationWindowBehaviour::Describe,
         &PlainWindow::Describe, &HelpWindow::Describe, &TabbedWindowBase::Describe, &ModificationWindowTab::Describe,
-        &ModificationWindowTabItem::Describe, &TabInfoLabel::Describe);
+        &ModificationWindowTabItem::Describe, &TabInfoLabel::Describe, &SendEmailPopup::Describe,
+        &MailSendProgressPopup::Describe, &BugReportResultPopup::Describe);
 }
 
 }  // namespace
