@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/core/Threads.h"
+
 namespace engine {
 namespace {
 
@@ -39,6 +41,30 @@ void Debug::Log(std::string_view message) { Write(LogLevel::Info, message); }
 void Debug::LogWarning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Debug::LogError(std::string_view message) { Write(LogLevel::Error, message); }
 
+namespace {
+
+void Deliver(LogLevel level, const std::string& line) {
+    auto& r = registry();
+    if (insideListener) return;
+    std::vector<std::shared_ptr<Debug::Listener>> snapshot;
+    {
+        std::lock_guard lock(r.mutex);
+        snapshot.reserve(r.listeners.size());
+        for (auto& entry : r.listeners) snapshot.push_back(entry.second);
+    }
+    insideListener = true;
+    for (auto& listener : snapshot) {
+        // A listener that throws must neither reach the code that logged nor silence the others.
+        try {
+            (*listener)(level, line);
+        } catch (...) {
+        }
+    }
+    insideListener = false;
+}
+
+}  // namespace
+
 void Debug::Write(LogLevel level, std::string_view message) {
     auto& r = registry();
     std::string line(message);
@@ -46,15 +72,13 @@ void Debug::Write(LogLevel level, std::string_view message) {
         std::fprintf(stderr, "[%s] %s\n", ToString(level), line.c_str());
     }
     if (insideListener) return;
-    std::vector<std::shared_ptr<Listener>> snapshot;
-    {
-        std::lock_guard lock(r.mutex);
-        snapshot.reserve(r.listeners.size());
-        for (auto& entry : r.listeners) snapshot.push_back(entry.second);
+    // Listeners (the support desk, the bug mailer) are game code: they hear
+    // every line on the main thread, in order, whichever thread logged it.
+    if (!MainThread::IsMainThread()) {
+        MainThread::Post([level, line = std::move(line)] { Deliver(level, line); });
+        return;
     }
-    insideListener = true;
-    for (auto& listener : snapshot) (*listener)(level, line);
-    insideListener = false;
+    Deliver(level, line);
 }
 
 int Debug::AddListener(Listener listener) {

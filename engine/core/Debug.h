@@ -8,8 +8,10 @@ namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
-// The engine log. Listeners receive every line, on the thread that logged it,
-// so a listener must be thread-safe. Rich-text colour tags stay in the text.
+// The engine log. Listeners receive every line on the main thread: a line
+// logged on another thread reaches them when the main thread next drains its
+// posted work. The stderr sink writes at once. Rich-text colour tags stay in
+// the text.
 class Debug {
 public:
     using Listener = std::function<void(LogLevel, const std::string&)>;
