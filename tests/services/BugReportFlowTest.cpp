@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Threads.h"
 #include "engine/crypto/Base64.h"
 #include "engine/sdk/DeviceInfo.h"
 #include "framework/helpers/ScreenshotRecorder.h"
@@ -174,6 +175,8 @@ TEST_F(BugReportFlowTest, AFailedSendShowsItsReasonForThreeSecondsAndClosesThePr
 TEST_F(BugReportFlowTest, ExceptionsLoggedOnAnyThreadReachTheApplicationLogAndNothingElseDoes) {
     std::thread worker([] { engine::Debug::LogError("Update on 'Cell' threw: boom"); });
     worker.join();
+    // A worker's line reaches the listeners when the main thread drains its work.
+    engine::MainThread::Drain();
     engine::Debug::LogError("a plain error");
     engine::Debug::Log("Update on 'Cell' threw: not an error line");
     EXPECT_EQ(context.Logs(), (std::vector<std::string>{"Update on 'Cell' threw: boom|Exception|exception"}));
