@@ -54,6 +54,8 @@
 #include "persistence/save/SavePlayerDataRule.h"
 #include "ui/audio/AppAudioSource.h"
 #include "ui/root/MainScreen.h"
+#include "game/ScreenBindings.h"
+#include "screens/quests/HomeScreen.h"
 #include "ui/root/SessionUi.h"
 
 namespace Game {
@@ -106,6 +108,7 @@ void CompositionRoot::BindSessionServices(Container& c) {
     c.Bind<Session::ITabButtons>().To<SceneTabButtons>().AsSingle();
     c.Bind<Session::ITopBar>().To<SceneTopBar>().AsSingle();
     c.Bind<IUiSound>().To<AppAudioUiSound>().AsSingle();
+    c.Bind<IHomeProfile>().To<HomeProfileAdapter>().AsSingle();
     c.Bind<Session::IAppAudio>().To<AppAudio>().AsSingle();
     // What the legacy window hands each ExploreNewContinent it makes.
     c.Bind<ILegacySession>().To<LegacySessionAdapter>().AsSingle();
@@ -119,7 +122,7 @@ void CompositionRoot::BuildGameScene(engine::Scene& scene) {
     AddEconomySceneObjects(scene);
     scene.CreateGameObject("Trader").AddComponent<Trader>();
     scene.CreateGameObject("AppAudioSource").AddComponent<AppAudioSource>();
-    BuildMainScreen();
+    if (engine::GameObject* screen = BuildMainScreen()) InstallQuestsWindow(*screen);
 }
 
 std::string CompositionRoot::GameSceneName(const std::filesystem::path& configFolder) {

@@ -33,6 +33,7 @@
 #include "persistence/analytics/NetworkEventController.h"
 #include "persistence/network/INetworkDataService.h"
 #include "services/ads/AppLovinHandler.h"
+#include "game/ScreenBindings.h"
 #include "services/ads/TesselAdsHandler.h"
 #include "services/analytics/BackendAnalyticsHandler.h"
 #include "services/analytics/SdkAnalyticsHandlers.h"
@@ -169,6 +170,7 @@ void BindAppLovinHandler(Container& c) {
         })
         .AsSingle();
     c.Bind<AppLovinHandler>().AsSingleNonLazy();
+    c.Bind<IBoostAds>().To<BoostAdsAdapter>().AsSingle();
 }
 
 // ---- the store

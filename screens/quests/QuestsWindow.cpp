@@ -1,0 +1,263 @@
+#include "screens/quests/QuestsWindow.h"
+
+#include <cmath>
+
+#include "economy/inventory/InventoryBridge.h"
+#include "engine/assets/ComponentClasses.h"
+#include "engine/assets/FieldConverters.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/di/Container.h"
+#include "engine/di/SignalBus.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/ui/Screen.h"
+#include "framework/rules/Rule.h"
+#include "framework/rules/RulesKeeper.h"
+#include "framework/session/App.h"
+#include "screens/quests/QuestRows.h"
+#include "ui/animations/UiAnimations.h"
+#include "ui/root/IUiSound.h"
+
+namespace {
+
+constexpr const char* oldManRuleId = "Intro_OldMan";
+constexpr const char* lumbermillId = "!lumbermill";
+
+bool Applies(Rule& rule) { return InventoryBridge::Instance().GetCountOf(rule.ResourceId) >= rule.Amount; }
+
+// The picture's objects stay active (their animations keep their place); only the image is switched.
+void SetImageShown(engine::Image& image, bool shown) { image.SetEnabled(shown); }
+
+}  // namespace
+
+// --- the old man -----------------------------------------------------------------
+
+engine::UiEvent<>& Intro_OldMan::OldManStartTalking() {
+    static engine::UiEvent<> event;
+    return event;
+}
+
+engine::UiEvent<>& Intro_OldMan::OldManStartWalking() {
+    static engine::UiEvent<> event;
+    return event;
+}
+
+void Intro_OldMan::StartWalking() {
+    if (Profile && Profile->StartIntro()) return;
+    if (Profile) Profile->SetStartIntro(true);
+    OldManStartWalking().Invoke();
+}
+
+void Intro_OldMan::StartTalking() {
+    if (Profile) Profile->SetStartIntro(false);
+    OldManStartTalking().Invoke();
+}
+
+void Intro_OldMan::Describe(engine::reflect::TypeBuilder<Intro_OldMan>&) {}
+
+// --- the window --------------------------------------------------------------------
+
+const std::map<std::string, float>& QuestsWindow::ScaleDict() {
+    static const std::map<std::string, float> table = {
+        {"Frame_Age1", 0.55f}, {"Frame_Age2", 0.45f}, {"Frame_Age3", 0.4f}, {"Frame_Age4plus", 0.32f},
+        {"Frame_Age1_usual", 0.5f}, {"Frame_Age2_usual", 0.405f}, {"Frame_Age3_usual", 0.36f},
+        {"Frame_Age4plus_usual", 0.31f}, {"Frame_Age1_usualNotShifted", 0.5f},
+        {"Frame_Age2_usualNotShifted", 0.405f}, {"Frame_Age3_usualNotShifted", 0.36f},
+        {"Frame_Age4plus_usualNotShifted", 0.31f}};
+    return table;
+}
+
+const std::map<std::string, float>& QuestsWindow::AnchorXDict() {
+    static const std::map<std::string, float> table = {
+        {"Frame_Age1", 0.6f}, {"Frame_Age2", 0.3f}, {"Frame_Age3", 0.15f}, {"Frame_Age4plus", -0.1f},
+        {"Frame_Age1_usual", 0.6f}, {"Frame_Age2_usual", 0.3f}, {"Frame_Age3_usual", 0.15f},
+        {"Frame_Age4plus_usual", 0}, {"Frame_Age1_usualNotShifted", 0}, {"Frame_Age2_usualNotShifted", 0},
+        {"Frame_Age3_usualNotShifted", 0}, {"Frame_Age4plus_usualNotShifted", 0}};
+    return table;
+}
+
+void QuestsWindow::Construct(engine::di::SignalBus& signalBus, std::vector<IHomeProfile*> profiles,
+                             std::vector<IUiSound*> sounds) {
+    ModificationWindowBehaviour::Construct(signalBus);
+    Profile = profiles.empty() ? nullptr : profiles.front();
+    Sound = sounds.empty() ? nullptr : sounds.front();
+}
+
+void QuestsWindow::Awake() {
+    ModificationWindowBehaviour::Awake();
+    if (engine::Button* button = showHideButton.Get()) button->OnClick.AddListener([this] { OnShowHideButtonClicked(); });
+    if (engine::Button* button = statisticsButton.Get()) button->OnClick.AddListener([this] { OnStatsButtonClicked(); });
+    CollectImages();
+    const int width = engine::Screen::Width();
+    const int height = engine::Screen::Height();
+    useUsusalAspect = width > 0 && std::fabs(static_cast<double>(height) / width - 1.7777778) < 0.05;
+}
+
+void QuestsWindow::CollectImages() {
+    if (collected) return;
+    collected = true;
+    // Only what the scene shows at creation takes part.
+    auto collect = [](engine::RectTransform* root, auto& into) {
+        if (!root) return;
+        for (auto* image : root->GetGameObject().GetComponentsInChildren<engine::Image>(false)) {
+            if (&image->GetGameObject() == &root->GetGameObject()) continue;
+            into[image->GetGameObject().Name()] = image;
+        }
+    };
+    collect(imagesRoot.Get(), buildingsImagesToShow);
+    collect(prestigeImagesRoot.Get(), prestigeImagesToShow);
+    if (engine::RectTransform* root = imagesRoot.Get())
+        for (auto* anim : root->GetGameObject().GetComponentsInChildren<AnimationRandomiser>(false))
+            imagesWithAnimator[anim->GetGameObject().Name()] = anim;
+}
+
+void QuestsWindow::OnEnable() {
+    ModificationWindowBehaviour::OnEnable();
+    if (engine::RectTransform* view = viewRoot.Get()) view->GetGameObject().SetActive(true);
+    UpdateWindow();
+    isShowing = true;
+    if (App::isInstanceInited()) {
+        App& app = *App::Instance();
+        appListeners = {app.CheckQuestWindow.AddListener([this] { UpdateWindow(); }),
+                        app.CleanQuestSetters.AddListener([this] { CleanQuestSetters(); })};
+    }
+    if (engine::RectTransform* town = townTransform.Get()) {
+        town->SetAnchorMin({0, 0});
+        town->SetAnchorMax({1, 1});
+        town->SetOffsetMin({0, 0});
+        town->SetOffsetMax({0, 0});
+    }
+    talkingListener = Intro_OldMan::OldManStartTalking().AddListener([this] { SetQuestListShown(true); });
+    walkingListener = Intro_OldMan::OldManStartWalking().AddListener([this] { SetQuestListShown(false); });
+    if (InventoryBridge::Instance().GetCountOf(lumbermillId) > 0) SetQuestListShown(true);
+    if (QuestListCreator* list = questList.Get()) list->Refresh();
+}
+
+void QuestsWindow::OnDisable() {
+    CheckOldMan();
+    if (App::isInstanceInited() && appListeners.size() == 2) {
+        App& app = *App::Instance();
+        app.CheckQuestWindow.RemoveListener(appListeners[0]);
+        app.CleanQuestSetters.RemoveListener(appListeners[1]);
+    }
+    appListeners.clear();
+    Intro_OldMan::OldManStartTalking().RemoveListener(talkingListener);
+    Intro_OldMan::OldManStartWalking().RemoveListener(walkingListener);
+}
+
+void QuestsWindow::UpdateWindow() {
+    CheckOldMan();
+    ApplyImageRules(prestigeImagesToShow);
+    if (Profile && Profile->PrestigeGained()) {
+        Profile->SetPrestigeGained(false);
+        ResetBuildingImages();
+    } else {
+        ApplyImageRules(buildingsImagesToShow);
+    }
+    for (auto& [name, anim] : imagesWithAnimator)
+        if (AnimationRandomiser* randomiser = anim.Get()) randomiser->TryToStartAnim();
+}
+
+void QuestsWindow::ApplyImageRules(std::map<std::string, engine::Handle<engine::Image>>& images) {
+    for (auto& [name, handle] : images) {
+        engine::Image* image = handle.Get();
+        if (!image) continue;
+        for (const auto& rule : RulesKeeper::Instance().GetAllById(name)) {
+            if (!rule || !Applies(*rule)) continue;
+            if (rule->DescriptionLocId == onRule) SetImageShown(*image, true);
+            else if (rule->DescriptionLocId == offRule) SetImageShown(*image, false);
+        }
+    }
+}
+
+void QuestsWindow::ResetBuildingImages() {
+    for (auto& [name, handle] : buildingsImagesToShow) {
+        engine::Image* image = handle.Get();
+        if (!image) continue;
+        for (const auto& rule : RulesKeeper::Instance().GetAllById(name)) {
+            if (!rule) continue;
+            if (rule->DebugDescription == onRule) SetImageShown(*image, true);
+            else if (rule->DebugDescription == offRule) SetImageShown(*image, false);
+        }
+    }
+}
+
+void QuestsWindow::CheckOldMan() {
+    Intro_OldMan* oldMan = intro_OldMan.Get();
+    if (!oldMan) return;
+    for (const auto& rule : RulesKeeper::Instance().GetAllById(oldManRuleId)) {
+        if (rule && Applies(*rule) && rule->DescriptionLocId == offRule) oldMan->GetGameObject().SetActive(false);
+    }
+}
+
+void QuestsWindow::SetQuestListShown(bool show) {
+    if (engine::GameObject* list = questsWindow.Get()) list->SetActive(show);
+}
+
+void QuestsWindow::SetInterfaceShown(bool show) {
+    if (engine::GameObject* bar = navigationRoot.Get()) bar->SetActive(show);
+    if (engine::GameObject* bar = topBarRoot.Get()) bar->SetActive(show);
+    if (engine::GameObject* chest = chestButton.Get()) chest->SetActive(show);
+    if (engine::GameObject* chest = specialChestButton.Get()) chest->SetActive(show);
+}
+
+void QuestsWindow::PlayClick() {
+    if (Sound) Sound->PlayDefaultSound();
+}
+
+void QuestsWindow::OnShowHideButtonClicked() {
+    isShowing = !isShowing;
+    SetQuestListShown(isShowing);
+    if (engine::GameObject* stats = statisticsWindow.Get()) stats->SetActive(false);
+    SetInterfaceShown(isShowing);
+    if (engine::Button* button = statisticsButton.Get()) {
+        button->SetInteractable(isShowing);
+        button->GetGameObject().SetActive(isShowing);
+    }
+    PlayClick();
+}
+
+void QuestsWindow::OnStatsButtonClicked() {
+    if (engine::GameObject* stats = statisticsWindow.Get()) stats->SetActive(true);
+    SetQuestListShown(false);
+    SetInterfaceShown(false);
+    if (engine::Button* button = statisticsButton.Get()) button->SetInteractable(false);
+    if (engine::Button* button = showHideButton.Get()) button->SetInteractable(false);
+    PlayClick();
+}
+
+void QuestsWindow::OnStatsOkayButtonClicked() {
+    if (engine::GameObject* stats = statisticsWindow.Get()) stats->SetActive(false);
+    SetQuestListShown(true);
+    SetInterfaceShown(true);
+    if (engine::Button* button = statisticsButton.Get()) button->SetInteractable(true);
+    if (engine::Button* button = showHideButton.Get()) button->SetInteractable(true);
+}
+
+void QuestsWindow::CleanQuestSetters() {
+    for (auto* row : GetGameObject().GetComponentsInChildren<QuestSetter>(true)) {
+        if (row->IsDestroyPending() || row->GetGameObject().IsDestroyPending()) continue;
+        row->SelfDestroy();
+    }
+}
+
+void QuestsWindow::Describe(engine::reflect::TypeBuilder<QuestsWindow>& type) {
+    type.Base<ModificationWindowBehaviour>()
+        .Field("imagesRoot", &QuestsWindow::imagesRoot)
+        .Field("prestigeImagesRoot", &QuestsWindow::prestigeImagesRoot)
+        .Field("viewRoot", &QuestsWindow::viewRoot)
+        .Field("townTransform", &QuestsWindow::townTransform)
+        .Field("navigationRoot", &QuestsWindow::navigationRoot)
+        .Field("topBarRoot", &QuestsWindow::topBarRoot)
+        .Field("statisticsButton", &QuestsWindow::statisticsButton)
+        .Field("showHideButton", &QuestsWindow::showHideButton)
+        .Field("questsWindow", &QuestsWindow::questsWindow)
+        .Field("statisticsWindow", &QuestsWindow::statisticsWindow)
+        .Field("intro_OldMan", &QuestsWindow::intro_OldMan)
+        .Field("chestButton", &QuestsWindow::chestButton)
+        .Field("specialChestButton", &QuestsWindow::specialChestButton)
+        .Field("questList", &QuestsWindow::questList);
+}
+
+REGISTER_TEMPLATE_COMPONENT(Intro_OldMan);
+REGISTER_TEMPLATE_COMPONENT(QuestsWindow);
