@@ -107,7 +107,7 @@ void QuestRightSide::Awake() {
 void QuestRightSide::SetPosition(float rowY) {
     if (auto* rect = engine::RectTransform::Of(GetGameObject())) {
         const engine::Vector2 at = rect->AnchoredPosition();
-        rect->SetAnchoredPosition({at.x, std::fabs(rowY) - 20});
+        rect->SetAnchoredPosition({at.x, rowY});
     }
 }
 
@@ -220,7 +220,9 @@ void QuestSetter::FillRightSide() {
         const QuestProgress progress = ProgressOf(*_currModification);
         right->SetupQuestInProgress(progress.Current, progress.Needed);
     }
-    if (auto* rect = engine::RectTransform::Of(GetGameObject())) right->SetPosition(rect->AnchoredPosition().y);
+    // Level with the row's top edge.
+    if (auto* rect = engine::RectTransform::Of(GetGameObject()))
+        right->SetPosition(rect->AnchoredPosition().y + rect->SizeDelta().y * (1 - rect->Pivot().y));
 }
 
 void QuestSetter::Tapped() {

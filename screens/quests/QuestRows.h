@@ -76,7 +76,7 @@ public:
     std::shared_ptr<engine::Sprite> completeButtonBack;
     std::shared_ptr<engine::Sprite> processButtonBack;
 
-    // Keeps its anchored x; y follows the row.
+    // Keeps its anchored x; y is the row's top edge in the column.
     void SetPosition(float rowY);
     void SetQuestSetter(QuestSetter* setter);
     QuestSetter* CurrentQuestSetter() const;

@@ -5,6 +5,7 @@
 #include "economy/inventory/InventoryBridge.h"
 #include "engine/assets/ComponentClasses.h"
 #include "engine/assets/FieldConverters.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/Container.h"
@@ -94,13 +95,13 @@ void QuestsWindow::Awake() {
 }
 
 void QuestsWindow::CollectImages() {
-    if (collected) return;
+    if (collected || !imagesRoot) return;
     collected = true;
     // Only what the scene shows at creation takes part.
     auto collect = [](engine::RectTransform* root, auto& into) {
         if (!root) return;
-        for (auto* image : root->GetGameObject().GetComponentsInChildren<engine::Image>(false)) {
-            if (&image->GetGameObject() == &root->GetGameObject()) continue;
+        for (auto* image : root->GetGameObject().GetComponentsInChildren<engine::Image>(true)) {
+            if (&image->GetGameObject() == &root->GetGameObject() || !image->GetGameObject().ActiveSelf()) continue;
             into[image->GetGameObject().Name()] = image;
         }
     };
@@ -145,7 +146,19 @@ void QuestsWindow::OnDisable() {
     Intro_OldMan::OldManStartWalking().RemoveListener(walkingListener);
 }
 
+void QuestsWindow::Update() {
+    // The town follows purchases made while it is shown, and the first look
+    // may come before the tables are loaded.
+    sinceRules += engine::Time::UnscaledDeltaTime();
+    if (sinceRules < 1.0f) return;
+    sinceRules = 0;
+    CheckOldMan();
+    ApplyImageRules(prestigeImagesToShow);
+    ApplyImageRules(buildingsImagesToShow);
+}
+
 void QuestsWindow::UpdateWindow() {
+    CollectImages();
     CheckOldMan();
     ApplyImageRules(prestigeImagesToShow);
     if (Profile && Profile->PrestigeGained()) {

@@ -101,6 +101,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
     void CollectImages();
@@ -115,6 +116,7 @@ private:
     std::map<std::string, engine::Handle<engine::Image>> prestigeImagesToShow;
     std::map<std::string, engine::Handle<AnimationRandomiser>> imagesWithAnimator;
     bool collected = false;
+    float sinceRules = 0;
     std::vector<uint64_t> appListeners;
     uint64_t talkingListener = 0;
     uint64_t walkingListener = 0;

@@ -32,6 +32,8 @@ protected:
         clock.SetUtcNowMilliseconds(1'800'000'000'000);
         AddResource("diamond");
         AddResource("house_boosted");
+        AddResource("!library");
+        AddResource("!house");
         house = AddModification("house");
         house->IDForResourceBoost = "house_boost";
         auto boostRow = AddModification("house_boost", 0, "Boosts");

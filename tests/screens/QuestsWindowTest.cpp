@@ -41,6 +41,8 @@ protected:
         rule->DescriptionLocId = text;
         rule->DebugDescription = debug;
         RulesKeeper::Instance().Add(rule);
+        // The inventory counts only what the resource table knows.
+        if (!ResourcesKeeper::Instance().GetById(resource)) AddResource(resource);
     }
     static void AddEffect(const std::string& id, const std::string& target, float amount, const std::string& kind) {
         auto effect = std::make_shared<Effect>();
@@ -72,6 +74,7 @@ protected:
         QuestsKeeper::Instance().Add(place);
         AddResource(reward);
         AddResource(need);
+        AddResource("!" + id);
     }
 
     // The list under a root with the shared right half beside it.
@@ -243,6 +246,8 @@ TEST_F(TownTest, BuildingsSwitchByTheirRulesTheLastApplyingRuleDeciding) {
     AddRule("Tower", "!house", 4, "a note");
     auto town = MakeTown({{"Farm", false}, {"Hut", true}, {"Tower", false}, {"Well", true}});
     town.window->GetGameObject().SetActive(true);
+    ASSERT_EQ(RulesKeeper::Instance().GetAllById("Tower").size(), 3u);
+    ASSERT_EQ(town.window->BuildingsImages().size(), 4u);
 
     struct Case {
         float houses, farmers;
