@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "economy/inventory/InventoryBridge.h"
+#include "tests/fixtures/PumpUntil.h"
 #include "economy/inventory/InventoryKeeper.h"
 #include "economy/modifications/Modification.h"
 #include "economy/modifications/ModificationsKeeper.h"
@@ -209,15 +210,18 @@ TEST_F(GameSessionTest, AFreshKingdomStartsBuysAHouseProducesForTenMinutesAndCat
 
     // The pre-game flow (intro stand-in, preloading) opens the game scene, whose context injects App.
     App* app = nullptr;
-    for (int i = 0; i < 400 && !(app && app->IsProgressInit); ++i) {
-        Frame();
-        app = FindApp();
-    }
+    // The keepers load on worker threads: bounded in real time, not frames.
+    testing_support::PumpUntil(
+        [&] {
+            app = FindApp();
+            return app && app->IsProgressInit;
+        },
+        [&] { Frame(); });
     ASSERT_NE(app, nullptr) << "the game scene never got its session controller";
     ASSERT_TRUE(app->IsProgressInit);
     ASSERT_FALSE(app->GameDataFailed()) << app->GameDataError();
 
-    // 1.103's road, in its order, exactly once.
+    // The start-up road, in its order, exactly once.
     std::vector<std::string> road;
     for (const std::string& line : app->Road()) road.push_back(line.substr(0, line.find_first_of(":=")));
     const std::vector<std::string> expectedRoad = {"PreLateInit.",     "PreLateInit.",   "LateInit",

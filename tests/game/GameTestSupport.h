@@ -29,6 +29,8 @@
 #include "persistence/network/AuthHelper.h"
 #include "persistence/network/ServerApi.h"
 #include "persistence/profile/PlayerDataHandler.h"
+#include "persistence/save/DataManager.h"
+#include "tests/fixtures/backend/TestBackend.h"
 
 namespace game_test {
 
@@ -61,6 +63,13 @@ inline void ResetGameState() {
     Utils::AuthHelper::ResetForTests();
     engine::FrameEvents::Clear();
     engine::MainThread::Clear();
+}
+
+// The login's check of the server copy has gone out and been answered, so it
+// no longer blocks saving. The block alone is not enough: it is also clear
+// before the check starts.
+inline bool ServerCopyChecked(const testing_support::TestBackend& backend) {
+    return !backend.RequestsTo("/api/Player/Load").empty() && !Data::DataManager::IsLoadingProgress;
 }
 
 }  // namespace game_test

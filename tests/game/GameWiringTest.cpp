@@ -43,6 +43,7 @@
 #include "persistence/analytics/QuestEvent.h"
 #include "persistence/profile/PlayerDataHandler.h"
 #include "persistence/save/DataManager.h"
+#include "tests/fixtures/PumpUntil.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/fixtures/backend/TestBackend.h"
 #include "tests/framework/log/LogCapture.h"
@@ -99,13 +100,10 @@ protected:
         engine::Time::SetCurrent(nullptr);
     }
 
-    bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            loop.RunFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+    // Frames until the condition holds. What it waits for comes from other
+    // threads (the backend, saves), so the bound is in real time, not frames.
+    bool StepUntil(const std::function<bool()>& done) {
+        return testing_support::PumpUntil(done, [&] { loop.RunFrame(); });
     }
     engine::di::Container& Project() { return *bootstrap->Container(); }
 
@@ -121,7 +119,7 @@ protected:
         })) << "the game scene never finished its start-up";
         ASSERT_FALSE(app->GameDataFailed()) << app->GameDataError();
         // The login's check of the server copy blocks saving until it is answered.
-        ASSERT_TRUE(StepUntil([] { return !Data::DataManager::IsLoadingProgress; })) << "the server copy never answered";
+        ASSERT_TRUE(StepUntil([&] { return game_test::ServerCopyChecked(backend); })) << "the server copy never answered";
     }
 
     nlohmann::json ServerSave() {

@@ -110,13 +110,15 @@ protected:
         }));
         ASSERT_TRUE(bootstrap->Start());
     }
-    // Frames until the condition holds; answers come from worker threads, so
-    // real time passes too. A frame count bounds the game time that may pass
-    // (the default: 3000 frames).
-    bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-        int frames = 0;
-        testing_support::PumpUntil([&] { return frames >= maxFrames || done(); }, [&] { loop.RunFrame(); ++frames; },
-                                   std::chrono::minutes(10));
+    // Frames until the condition holds. What it waits for comes from other
+    // threads (the backend, saves), so the bound is in real time, not frames.
+    bool StepUntil(const std::function<bool()>& done) {
+        return testing_support::PumpUntil(done, [&] { loop.RunFrame(); });
+    }
+    // Game time only, up to seconds of it: for what play itself brings about.
+    // Answers whether the condition came to hold.
+    bool PlayUntil(const std::function<bool()>& done, double seconds) {
+        for (int frames = static_cast<int>(seconds / FrameSeconds); frames > 0 && !done(); --frames) loop.RunFrame();
         return done();
     }
 
@@ -150,11 +152,13 @@ TEST_F(OnlineSessionTest, AFreshDeviceLogsInAndUploadsItsProfileOnAServerSave) {
     })) << "the game scene never finished its progress";
     ASSERT_FALSE(app->GameDataFailed()) << app->GameDataError();
     // The login's check of the server copy blocks saving until it is answered.
-    ASSERT_TRUE(StepUntil([] { return !Data::DataManager::IsLoadingProgress; })) << "the server copy never answered";
+    ASSERT_TRUE(StepUntil([&] { return game_test::ServerCopyChecked(backend); })) << "the server copy never answered";
 
     backend.ClearRequests();
     bus.Fire(Signals::ProgressSignals::ServerSaveRequest{});
-    ASSERT_TRUE(StepUntil([&] { return !backend.RequestsTo("/api/Player/Save").empty(); }))
+    // No play while the upload goes out: the two minutes below count from this save.
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return !backend.RequestsTo("/api/Player/Save").empty(); },
+                                           [] { engine::MainThread::Drain(); }))
         << "the server save never reached the backend";
     const auto save = backend.LastRequestTo("/api/Player/Save");
     ASSERT_TRUE(save.has_value());
@@ -179,12 +183,12 @@ TEST_F(OnlineSessionTest, AFreshDeviceLogsInAndUploadsItsProfileOnAServerSave) {
     // two minutes have ticked, not before.
     backend.ClearRequests();
     auto uploaded = [&] { return !backend.RequestsTo("/api/Player/Save").empty(); };
-    EXPECT_FALSE(StepUntil(uploaded, static_cast<int>(115 / FrameSeconds))) << "uploaded before two minutes";
-    // The save's write and the upload it starts finish on other threads in real
-    // time: once play has reached the due save, they may land without more play.
-    const bool due = StepUntil(uploaded, static_cast<int>(40 / FrameSeconds));
-    EXPECT_TRUE(due || testing_support::PumpUntil(uploaded, [] { engine::MainThread::Drain(); },
-                                                  std::chrono::seconds(10)))
+    EXPECT_FALSE(PlayUntil(uploaded, 115)) << "uploaded before two minutes";
+    // By 155 s the due autosave has been asked for. Its write and the upload it
+    // starts finish on other threads in real time and need no more play, only
+    // the main thread's queue.
+    const bool due = PlayUntil(uploaded, 40);
+    EXPECT_TRUE(due || testing_support::PumpUntil(uploaded, [] { engine::MainThread::Drain(); }))
         << "no upload after two minutes of play";
 
     // Only a short form of the device id may be logged.

@@ -37,6 +37,7 @@
 #include "persistence/progress/PlayerProgressService.h"
 #include "persistence/progress/RemoteProgress.h"
 #include "persistence/save/DataManager.h"
+#include "tests/fixtures/PumpUntil.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/fixtures/backend/TestBackend.h"
 #include "tests/game/GameTestSupport.h"
@@ -123,13 +124,10 @@ protected:
         game_test::ResetGameState();
         loop = std::make_unique<engine::FrameLoop>();
     }
-    bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            loop->RunFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+    // Frames until the condition holds. What it waits for comes from other
+    // threads (the backend, saves), so the bound is in real time, not frames.
+    bool StepUntil(const std::function<bool()>& done) {
+        return testing_support::PumpUntil(done, [&] { loop->RunFrame(); });
     }
     bool GameRunning() {
         App* app = engine::FindObjectOfType<App>();
@@ -151,7 +149,7 @@ TEST_P(ProgressChoiceSessionTest, TheChosenProgressIsKept) {
 
     // First run: a fresh device saves its kingdom; the server has nothing yet.
     Boot();
-    ASSERT_TRUE(StepUntil([&] { return GameRunning() && !Data::DataManager::IsLoadingProgress; }));
+    ASSERT_TRUE(StepUntil([&] { return GameRunning() && game_test::ServerCopyChecked(backend); }));
     EXPECT_TRUE(chooserState.shown.empty());
     auto& bus = bootstrap->Container()->Resolve<engine::di::SignalBus>();
     bus.Fire(Signals::ProgressSignals::SaveRequest{});

@@ -11,6 +11,7 @@
 
 #include "economy/ages/Age.h"
 #include "economy/inventory/InventoryBridge.h"
+#include "tests/fixtures/PumpUntil.h"
 #include "economy/merchant/MerchantManager.h"
 #include "economy/modifications/Modification.h"
 #include "economy/modifications/ModificationsKeeper.h"
@@ -75,10 +76,13 @@ TEST_F(ProgressionSessionTest, AFreshKingdomClaimsItsFirstQuestAndReachesItsFirs
     Game::CompositionRoot::Compose(*bootstrap);
     ASSERT_TRUE(bootstrap->Start());
     App* app = nullptr;
-    for (int i = 0; i < 400 && !(app && app->IsProgressInit); ++i) {
-        loop.RunFrame();
-        app = engine::FindObjectOfType<App>();
-    }
+    // The keepers load on worker threads: bounded in real time, not frames.
+    testing_support::PumpUntil(
+        [&] {
+            app = engine::FindObjectOfType<App>();
+            return app && app->IsProgressInit;
+        },
+        [&] { loop.RunFrame(); });
     ASSERT_TRUE(app && app->IsProgressInit);
     ASSERT_FALSE(app->GameDataFailed()) << app->GameDataError();
     engine::di::Container& container = *bootstrap->Container();

@@ -33,6 +33,7 @@
 #include "framework/session/App.h"
 #include "game/CompositionRoot.h"
 #include "services/iap/Purchaser.h"
+#include "tests/fixtures/PumpUntil.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/fixtures/backend/TestBackend.h"
 #include "tests/framework/log/LogCapture.h"
@@ -100,13 +101,14 @@ protected:
         }));
         ASSERT_TRUE(bootstrap->Start());
     }
-    bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            loop.RunFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+    // Frames until the condition holds. What it waits for comes from other
+    // threads (the backend, saves), so the bound is in real time, not frames.
+    bool StepUntil(const std::function<bool()>& done) {
+        return testing_support::PumpUntil(done, [&] { loop.RunFrame(); });
+    }
+    // Game time only: for what must not happen while play goes on.
+    void Play(int frames) {
+        for (int i = 0; i < frames; ++i) loop.RunFrame();
     }
     float Diamonds() { return InventoryBridge::Instance().GetCountOf("diamond"); }
     // Every event the backend's events endpoint received.
@@ -142,13 +144,13 @@ TEST_F(PurchaseSessionTest, ADiamondPackBoughtInTheLocalStoreArrivesOnceIsUpload
     App* app = nullptr;
     ASSERT_TRUE(StepUntil([&] {
         app = engine::FindObjectOfType<App>();
-        return app && app->IsProgressInit && !backend.RequestsTo("/api/Account/DeviceLogin").empty();
+        return app && app->IsProgressInit && game_test::ServerCopyChecked(backend);
     })) << "the game never finished starting";
     Purchaser* purchaser = engine::FindObjectOfType<Purchaser>();
     ASSERT_NE(purchaser, nullptr) << "the game scene has no purchaser";
     ASSERT_TRUE(StepUntil([&] { return purchaser->IsInitialized(); })) << "the local store never started";
-    // Let the start-up uploads and events settle, then watch only the purchase's.
-    StepUntil([] { return false; }, 200);
+    // Fewer start-up uploads and events to look past; the checks below find the purchase's own.
+    Play(200);
     backend.ClearRequests();
 
     const float before = Diamonds();
@@ -160,18 +162,25 @@ TEST_F(PurchaseSessionTest, ADiamondPackBoughtInTheLocalStoreArrivesOnceIsUpload
     auto& store = bootstrap->Container()->Resolve<engine::sdk::LocalStorePlatform>();
     EXPECT_TRUE(store.PendingTransactions().empty()) << "the purchase was not confirmed to the store";
 
-    ASSERT_TRUE(StepUntil([&] { return !backend.RequestsTo("/api/Player/Save").empty(); }))
-        << "the profile was not uploaded after the purchase";
-    const auto save = backend.LastRequestTo("/api/Player/Save");
-    ASSERT_TRUE(save.has_value());
-    const auto* part = save->Part("profileSave");
-    ASSERT_NE(part, nullptr);
-    const auto unpacked = engine::Gzip::Decompress(engine::AsBytes(part->Data), engine::Gzip::DefaultMaxOutput, nullptr);
-    ASSERT_TRUE(unpacked.has_value());
-    const auto profile = nlohmann::json::parse(std::string(unpacked->begin(), unpacked->end()), nullptr, false);
-    ASSERT_TRUE(profile.is_object());
-    const std::string profileText = profile.dump();
-    EXPECT_NE(profileText.find(PackSku), std::string::npos) << "the upload does not hold the purchase record";
+    // A start-up upload still in flight may land first: wait for one that holds the record.
+    auto uploadedProfiles = [&] {
+        std::vector<nlohmann::json> out;
+        for (const auto& save : backend.RequestsTo("/api/Player/Save")) {
+            const auto* part = save.Part("profileSave");
+            if (!part) continue;
+            const auto unpacked =
+                engine::Gzip::Decompress(engine::AsBytes(part->Data), engine::Gzip::DefaultMaxOutput, nullptr);
+            if (!unpacked) continue;
+            out.push_back(nlohmann::json::parse(std::string(unpacked->begin(), unpacked->end()), nullptr, false));
+        }
+        return out;
+    };
+    ASSERT_TRUE(StepUntil([&] {
+        for (const auto& profile : uploadedProfiles())
+            if (profile.is_object() && profile.dump().find(PackSku) != std::string::npos) return true;
+        return false;
+    })) << "no upload after the purchase holds the purchase record";
+    for (const auto& profile : uploadedProfiles()) EXPECT_TRUE(profile.is_object()) << "an upload is not a gzip JSON profile";
 
     ASSERT_TRUE(StepUntil([&] {
         return Received("InAppPurchaseEvent", "InAppPurchaseEvent") &&
@@ -192,7 +201,7 @@ TEST_F(PurchaseSessionTest, ADiamondPackBoughtInTheLocalStoreArrivesOnceIsUpload
         if (event.value("EventName", "") == "InAppPurchaseEvent") transaction = event.value("TransactionId", "");
     ASSERT_FALSE(transaction.empty());
     EXPECT_TRUE(store.ReportAgain(transaction));
-    StepUntil([] { return false; }, 100);
+    Play(100);
     EXPECT_FLOAT_EQ(Diamonds(), before + 100) << "granted twice";
 
     for (const auto& [level, line] : log.Lines()) {

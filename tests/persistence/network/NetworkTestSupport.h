@@ -135,7 +135,7 @@ protected:
 
     void Frame() { loop.RunFrame(); }
     // Frames without moving the clock until pred holds (backend answers are real-time).
-    bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit = testing_support::ThreadWaitLimit) {
         Frame();
         return testing_support::PumpUntil(pred, [this] { Frame(); }, limit);
     }

@@ -151,7 +151,8 @@ TEST_F(NetworkDataServiceTest, LoggedInUploadDownloadAndEvents) {
 TEST_F(NetworkDataServiceTest, SlowCallsLeaveTheSharedWorkersFree) {
     LogIn();
     testing_support::TestBackend::Switch slow;
-    slow.Delay = std::chrono::milliseconds(1500);
+    // Held until the backend stops, so no answer can free a worker in time.
+    slow.Delay = std::chrono::minutes(10);
     backend.SetSwitch("/api/SendEvents", slow);
     engine::WorkerPool& shared = engine::WorkerPool::Shared();
     const int calls = static_cast<int>(shared.ThreadCount()) + 1;
@@ -160,11 +161,10 @@ TEST_F(NetworkDataServiceTest, SlowCallsLeaveTheSharedWorkersFree) {
 
     auto saveBuilt = std::make_shared<std::atomic<bool>>(false);
     shared.Run([saveBuilt] { *saveBuilt = true; });
-    const auto start = std::chrono::steady_clock::now();
-    while (!*saveBuilt && std::chrono::steady_clock::now() - start < std::chrono::seconds(1))
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(*saveBuilt) << "a shared worker was held by a backend call";
+    EXPECT_TRUE(testing_support::PumpUntil([&] { return saveBuilt->load(); }))
+        << "a shared worker was held by a backend call";
     EXPECT_EQ(answered, 0) << "the backend was still answering";
+    backend.Stop();
     ASSERT_TRUE(PumpUntil([&] { return answered == calls; }));
 }
 
