@@ -40,6 +40,7 @@
 #include "framework/time/Timer.h"
 #include "game/EconomyBindings.h"
 #include "game/ChestBindings.h"
+#include "game/CombatBindings.h"
 #include "game/GameWiring.h"
 #include "game/HeirloomBindings.h"
 #include "game/LegacyBindings.h"
@@ -157,6 +158,9 @@ void CompositionRoot::Compose(Bootstrap::GameBootstrap& bootstrap, const std::fi
     table.Add({"MainInstaller", std::string(Bootstrap::Steps::NeighbourServices), "App", BindSessionServices});
     KeepEconomyKeepersLinked();
     table.Add({"MainInstaller", std::string(Bootstrap::Steps::NeighbourServices), "Economy", BindEconomyServices});
+    // Battles, expeditions and sea expansion.
+    KeepCombatKeepersLinked();
+    ProvideCombatBindings(table);
     bootstrap.AddToScene(GameSceneName(configFolder), BuildGameScene);
 }
 
