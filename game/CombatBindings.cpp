@@ -5,8 +5,12 @@
 
 #include "combat/CombatContext.h"
 #include "combat/military/MilitaryKeepers.h"
+#include "economy/heirlooms/HeirloomRepository.h"
 #include "engine/di/Container.h"
+#include "engine/di/SignalBus.h"
 #include "framework/bootstrap/BindingTable.h"
+#include "framework/services/ITutorial.h"
+#include "framework/session/ISessionEvents.h"
 #include "persistence/profile/PlayerDataHandler.h"
 #include "ui/audio/AppAudioSource.h"
 

@@ -11,6 +11,7 @@
 #include "economy/inventory/InventoryBridge.h"
 #include "economy/inventory/InventoryKeeper.h"
 #include "economy/modifications/ModificationsKeeper.h"
+#include "economy/quests/QuestsKeeper.h"
 #include "economy/rewards/RewardsKeeper.h"
 #include "economy/trade/TradeKeepers.h"
 #include "engine/core/Application.h"
@@ -70,6 +71,7 @@ protected:
         LocalizationKeeper::ResetInstance();
         GameResourcesKeeper::ResetInstance();
         RewardsKeeper::ResetInstance();
+        QuestsKeeper::ResetInstance();
         ShipKeeper::ResetInstance();
         TradeKeeper::ResetInstance();
         MilitaryKeeper::ResetInstance();
@@ -106,10 +108,18 @@ TEST_F(MilitaryData, LoadsWithoutAnErrorAndEveryUnitIsCountedNamedAndItsEffectsB
         EXPECT_TRUE(HasText(resource->NameLocId)) << unit->Id;
         EXPECT_GT(unit->Health, 0) << unit->Id;
         EXPECT_NO_THROW(MilitarySpecialEffectsFabric::Create(unit->SpecialEffects)) << unit->Id;
-        for (const auto& effect : MilitarySpecialEffectsFabric::Create(unit->SpecialEffects))
-            if (auto* reload = dynamic_cast<ReloadEffect*>(effect.get()))
+        for (const auto& effect : MilitarySpecialEffectsFabric::Create(unit->SpecialEffects)) {
+            if (auto* reload = dynamic_cast<ReloadEffect*>(effect.get())) {
                 EXPECT_TRUE(ResourcesKeeper::Instance().GetById(reload->AmmoType())) << unit->Id;
-        if (unit->Tag == "Ship") EXPECT_TRUE(ShipKeeper::Instance().GetById(unit->ResourceId)) << unit->Id;
+            }
+        }
+    }
+    // Every ship kind the docks sell sails into sea battles.
+    for (const auto& ship : ShipKeeper::Instance()) {
+        bool fights = false;
+        for (const auto& unit : MilitaryKeeper::Instance())
+            fights = fights || (unit->Tag == "Ship" && unit->ResourceId == ship->Id);
+        EXPECT_TRUE(fights) << ship->Id;
     }
     EXPECT_EQ(tags, (std::set<std::string>{"Soldier", "Ship"}));
     // The expedition rules read these two by id.

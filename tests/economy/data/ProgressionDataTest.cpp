@@ -48,6 +48,14 @@ public:
     float GetCountOf(const std::string&) override { return 0; }
 };
 
+// The combat tables belong to a library above this one, which these tests do
+// not link; the combat tests read them.
+bool OfALaterLibrary(const std::string& line) {
+    for (const char* keeper : {"MilitaryKeeper", "BattleKeeper"})
+        if (line.find(std::string("\"Type\" ") + keeper + " names no keeper class") != std::string::npos) return true;
+    return false;
+}
+
 engine::ManualClock clock;
 engine::PlayerPrefsStore prefs;
 
@@ -59,7 +67,7 @@ protected:
         engine::PlayerPrefs::SetStore(&prefs);
         engine::Application::SetAssetsPath(fs::path(BRAMBLEHOLT_SOURCE_DIR) / "assets");
         int listener = engine::Debug::AddListener([](engine::LogLevel level, const std::string& line) {
-            if (level == engine::LogLevel::Error) loadErrors.push_back(line);
+            if (level == engine::LogLevel::Error && !OfALaterLibrary(line)) loadErrors.push_back(line);
         });
         Model::Instance().InitKeepers();
         engine::Debug::RemoveListener(listener);
