@@ -46,6 +46,7 @@
 #include "game/LegacyBindings.h"
 #include "game/ProgressBindings.h"
 #include "game/ServicesBindings.h"
+#include "game/SettingsBindings.h"
 #include "game/SessionAdapters.h"
 #include "game/SupportBindings.h"
 #include "persistence/network/NetworkBindings.h"
@@ -149,6 +150,7 @@ void CompositionRoot::Compose(Bootstrap::GameBootstrap& bootstrap, const std::fi
     ProvideHeirloomBindings(table);
     ProvideProgressBindings(table);
     ProvideChestBindings(table);
+    ProvideSettingsBindings(table);
     // The pre-game scene's presenter and the intro, which lead to the game scene.
     SceneFlow::AddSceneFlowObjects(bootstrap);
     // The analytics sinks and their dispatcher, ads, the store and local notifications.

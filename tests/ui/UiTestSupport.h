@@ -129,6 +129,7 @@ protected:
         container.Bind<engine::di::SignalBus>().AsSingle();
         container.Bind<IUiSound>().FromInstance(sound);
         container.Bind<Session::IAges>().FromInstance(ages);
+        BindMore();
         container.Start();
         Signals::InstallSignals(container.Resolve<engine::di::SignalBus>());
 
@@ -142,6 +143,8 @@ protected:
         ASSERT_TRUE(popups && host && panel && topBar);
         popups->Initialize(container);
     }
+    // Screens bind the services their own popups take here.
+    virtual void BindMore() {}
     void TearDown() override {
         loop.Shutdown();
         ResetUiState();
