@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "ui/animations/UiAnimations.h"
 #include "ui/hints/HintSequenceBehavour.h"
@@ -19,6 +20,8 @@ KeeperEvent<bool>& OpenHintCellButton::SetBigBoostAnim() {
 }
 
 void OpenHintCellButton::Awake() {
+    // The cell's own button opens its hint.
+    if (auto* button = GetGameObject().GetComponent<engine::Button>()) button->OnClick.AddListener([this] { OnButtonClick(); });
     for (int i = 0; i < GetGameObject().ComponentCount(); ++i) {
         if (auto* setter = dynamic_cast<IQueryObjectSetter*>(GetGameObject().GetComponentAt(i))) {
             objectSetter = setter;
