@@ -45,6 +45,7 @@
 #include "game/HeirloomBindings.h"
 #include "game/LegacyBindings.h"
 #include "game/ProgressBindings.h"
+#include "game/ScreenServiceBindings.h"
 #include "game/ServicesBindings.h"
 #include "game/SettingsBindings.h"
 #include "game/SessionAdapters.h"
@@ -115,6 +116,7 @@ void CompositionRoot::BindSessionServices(Container& c) {
     // What the legacy window hands each ExploreNewContinent it makes.
     c.Bind<ILegacySession>().To<LegacySessionAdapter>().AsSingle();
     c.Bind<Session::IMobileAds>().To<Session::StandInMobileAds>().AsSingle();
+    BindScreenServices(c);
 }
 
 void CompositionRoot::BuildGameScene(engine::Scene& scene) {

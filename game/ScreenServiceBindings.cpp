@@ -1,0 +1,57 @@
+#include "game/ScreenServiceBindings.h"
+
+#include "engine/di/Container.h"
+#include "engine/di/SignalBus.h"
+#include "framework/signals/ProgressSignals.h"
+#include "persistence/profile/PlayerDataHandler.h"
+#include "persistence/profile/ProfileRecords.h"
+#include "screens/ScreenClasses.h"
+#include "screens/panel/IHintPanelServices.h"
+#include "ui/audio/AppAudioSource.h"
+#include "ui/popups/PopupsController.h"
+
+namespace Game {
+
+namespace {
+
+class GameHintPanelServices final : public IHintPanelServices {
+public:
+    void Construct(engine::di::SignalBus& signalBus) { bus = &signalBus; }
+
+    void RecordPurchase(const std::string& type, const std::string& id) override {
+        Data::PurchaseEventKeeper purchase;
+        purchase.PurchaseType = type;
+        purchase.PurchaseName = id;
+        purchase.TimeStamp = PlayerDataHandler::NowText();
+        purchase.Ammount = 1;
+        PlayerDataHandler::Instance().AddInGamePurchaseEvent(purchase);
+    }
+    void ShowNewTechnology(const std::shared_ptr<Modification>& row, bool counted) override {
+        if (!PopupsController::isInstanceInited()) return;
+        PopupsController::Instance()->Show(PopupsController::Type::NewTechPopup, NewTechnology{row, counted});
+    }
+    void ShowBoostOffer(const std::shared_ptr<Modification>& row) override {
+        if (PopupsController::isInstanceInited()) PopupsController::Instance()->Show(PopupsController::Type::BoostEnablePopup, row);
+    }
+    void PlayPurchaseSound(const std::string& modificationType) override {
+        if (AppAudioSource::isInstanceInited()) AppAudioSource::Instance()->PlayModifiicationSound(modificationType);
+    }
+    void PlayClickSound() override {
+        if (AppAudioSource::isInstanceInited()) AppAudioSource::Instance()->PlayDefaultSound();
+    }
+    void RequestSave() override {
+        if (bus) bus->Fire<Signals::ProgressSignals::SaveRequest>();
+    }
+
+private:
+    engine::di::SignalBus* bus = nullptr;
+};
+
+}  // namespace
+
+void BindScreenServices(engine::di::Container& c) {
+    KeepScreenClassesLinked();
+    c.Bind<IHintPanelServices>().To<GameHintPanelServices>().AsSingle();
+}
+
+}  // namespace Game

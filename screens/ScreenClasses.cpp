@@ -1,0 +1,18 @@
+#include "screens/ScreenClasses.h"
+
+#include <tuple>
+
+#include "screens/buildings/BuildingSetter.h"
+#include "screens/buildings/BuildingsWindow.h"
+#include "screens/facilities/FacilitiesWindow.h"
+#include "screens/jobs/JobsWindow.h"
+#include "screens/panel/HintPanelController.h"
+#include "screens/panel/HintPanelWindow.h"
+
+void KeepScreenClassesLinked() {
+    [[maybe_unused]] static const auto classes =
+        std::make_tuple(&HintPanelController::Describe, &ProductionAndConsumptionItem::Describe,
+                        &HintPanelWindow::Describe, &BuildingsWindow::Describe, &BuildingSetter::Describe,
+                        &BuildingsListCreator::Describe, &JobsWindow::Describe, &JobsHintController::Describe,
+                        &ItemCountShower::Describe, &FacilitiesWindow::Describe, &FacilitiesListCreator::Describe);
+}
