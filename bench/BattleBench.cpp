@@ -57,14 +57,16 @@ BundledKingdom& Kingdom() {
 
 void BM_FullFiftyRoundBattle(benchmark::State& state) {
     BundledKingdom& kingdom = Kingdom();
-    // The top band's army against 200 of every kind, tough enough to last.
-    kingdom.Army(200, 2000);
+    // The top band's army against 200 of every kind; both far too tough to fall, so all 50 rounds are played.
+    kingdom.Army(200, 1e7f);
     engine::Random::Seed(11);
     int rounds = 0;
     size_t enemies = 0;
     for (auto _ : state) {
+        // The same battle every time: this seed's draw sizes the enemy so that neither side falls.
+        engine::Random::Seed(3);
         ExpeditionBattleSystem battle(kingdom.services);
-        battle._battleInfo = BattleKeeper::Instance().GetUnitsForPower(2e6f, "Soldier");
+        battle._battleInfo = BattleKeeper::Instance().GetUnitsForPower(1e9f, "Soldier");
         battle._enemyUnits = std::make_unique<BattleSystem::UnitList>();
         for (const auto& [unit, count] : battle._battleInfo.Units) {
             battle._enemyUnits->push_back({unit, {}, count});
