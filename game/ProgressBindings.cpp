@@ -14,18 +14,21 @@ void PopupsProgressChooser::Construct(Session::IPopupsController& popupsControll
 
 void PopupsProgressChooser::Show(const Data::ProgressChoiceView& view, std::function<void(bool)> answer,
                                  std::function<bool()> mayClose) {
-    Session::IBasePopup* popup = popups ? popups->Show(Session::PopupType::PlayerProgressPopup) : nullptr;
-    auto* chooser = dynamic_cast<Data::IPlayerProgressPopup*>(popup);
+    auto* chooser = dynamic_cast<Data::IPlayerProgressPopup*>(shown.Get());
+    if (!chooser) {
+        Session::IBasePopup* popup = popups ? popups->Show(Session::PopupType::PlayerProgressPopup) : nullptr;
+        chooser = dynamic_cast<Data::IPlayerProgressPopup*>(popup);
+        shown = dynamic_cast<engine::Component*>(popup);
+    }
     if (!chooser) {
         engine::Debug::LogError("[Progress] the progress chooser cannot be shown; saving waits for a choice");
         return;
     }
-    shown = popup;
     chooser->ShowChoice(view, std::move(answer), std::move(mayClose));
 }
 
 void PopupsProgressChooser::Hide() {
-    // The popup closes itself on an answer; nothing is kept past it.
+    // The popup closes itself on an answer.
     shown = nullptr;
 }
 

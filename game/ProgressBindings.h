@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "persistence/progress/RemoteProgress.h"
 
 namespace Bootstrap {
@@ -25,7 +27,8 @@ public:
 
 private:
     Session::IPopupsController* popups = nullptr;
-    Session::IBasePopup* shown = nullptr;
+    // The open chooser, if any: shown again it is refilled, not opened twice.
+    engine::Handle<engine::Component> shown;
 };
 
 // App's reload of a chosen server copy.

@@ -9,6 +9,8 @@
 #include "persistence/network/ISocialGameService.h"
 #include "persistence/network/ServerApi.h"
 #include "persistence/profile/PlayerDataHandler.h"
+#include "persistence/progress/PlayerProgressService.h"
+#include "persistence/progress/RemoteProgress.h"
 #include "screens/settings/SettingsCommands.h"
 
 namespace Game {
@@ -18,8 +20,14 @@ void ProfileSettings::SetAudioActive(bool on) { PlayerDataHandler::Instance().Pl
 bool ProfileSettings::PushActive() const { return PlayerDataHandler::Instance().PlayerData().PushActive; }
 void ProfileSettings::SetPushActive(bool on) { PlayerDataHandler::Instance().PlayerData().PushActive = on; }
 
-void AccountSettings::Construct(std::vector<Services::Authentication::ISocialGameService*> services) {
+void AccountSettings::Construct(std::vector<Services::Authentication::ISocialGameService*> services,
+                                std::vector<Data::RemoteProgress*> remote) {
     social = services.empty() ? nullptr : services.front();
+    remoteProgress = remote.empty() ? nullptr : remote.front();
+}
+
+std::string AccountSettings::RemoteProgressSaveDate() const {
+    return Data::PlayerProgressService::RemoteProgressSaveDate().value_or("");
 }
 
 std::string AccountSettings::DeviceId() const { return Utils::AuthHelper::DeviceId(); }
@@ -35,8 +43,8 @@ void AccountSettings::LogIn(Answered answered) {
 }
 
 void AccountSettings::CheckRemoteProgress() {
-    // The start-up sync fetches the server's copy; a later fetch from here waits for the services.
-    engine::Debug::Log("[Settings] remote progress is checked at the next start");
+    // A newer copy on the server opens the chooser.
+    if (remoteProgress) remoteProgress->GetRemoteProgressDate();
 }
 
 void AccountSettings::OpenAddress(const std::string& address) {

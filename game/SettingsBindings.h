@@ -7,6 +7,9 @@
 namespace Bootstrap {
 class BindingTable;
 }
+namespace Data {
+class RemoteProgress;
+}
 namespace Services::Authentication {
 class ISocialGameService;
 }
@@ -25,16 +28,18 @@ public:
 // The login over the backend client and the platform's social service, where one is bound.
 class AccountSettings final : public Settings::ISettingsAccount {
 public:
-    void Construct(std::vector<Services::Authentication::ISocialGameService*> social);
+    void Construct(std::vector<Services::Authentication::ISocialGameService*> social,
+                   std::vector<Data::RemoteProgress*> remoteProgress);
     std::string DeviceId() const override;
     bool SignedIn() const override;
-    std::string RemoteProgressSaveDate() const override { return {}; }
+    std::string RemoteProgressSaveDate() const override;
     void LogIn(Answered answered) override;
     void CheckRemoteProgress() override;
     void OpenAddress(const std::string& address) override;
 
 private:
     Services::Authentication::ISocialGameService* social = nullptr;
+    Data::RemoteProgress* remoteProgress = nullptr;
 };
 
 void ProvideSettingsBindings(Bootstrap::BindingTable& table);

@@ -8,11 +8,15 @@
 #include "screens/jobs/JobsWindow.h"
 #include "screens/panel/HintPanelController.h"
 #include "screens/panel/HintPanelWindow.h"
+#include "screens/progress/ProgressPopups.h"
 
 void KeepScreenClassesLinked() {
     [[maybe_unused]] static const auto classes =
         std::make_tuple(&HintPanelController::Describe, &ProductionAndConsumptionItem::Describe,
                         &HintPanelWindow::Describe, &BuildingsWindow::Describe, &BuildingSetter::Describe,
                         &BuildingsListCreator::Describe, &JobsWindow::Describe, &JobsHintController::Describe,
-                        &ItemCountShower::Describe, &FacilitiesWindow::Describe, &FacilitiesListCreator::Describe);
+                        &ItemCountShower::Describe, &FacilitiesWindow::Describe, &FacilitiesListCreator::Describe,
+                        &PlayerProgressPopup::Describe, &MergeProgressPopup::Describe,
+                        &ProgressUploadPopup::Describe, &ProgressDownloadPopup::Describe,
+                        &ServerConnectResultPopup::Describe, &OfflineStatePopup::Describe);
 }

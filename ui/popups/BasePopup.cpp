@@ -7,10 +7,18 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "ui/popups/PopupsController.h"
 
-void BasePopup::Awake() { OnCreated(); }
+void BasePopup::Awake() {
+    OnCreated();
+    // Every panel's corner cross closes it, unless the popup wired it to a step of its own.
+    if (engine::GameObject* cross = GetGameObject().FindChild("Content/Close")) {
+        if (auto* button = cross->GetComponent<engine::Button>(); button && button->OnClick.ListenerCount() == 0)
+            button->OnClick.AddListener([this] { OnCloseBtnClick(); });
+    }
+}
 
 void BasePopup::SetHeight(float height) {
     if (engine::RectTransform* content = _content.Get()) {
