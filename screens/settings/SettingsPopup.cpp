@@ -13,6 +13,7 @@
 #include "framework/localization/LocalizationKeeper.h"
 #include "framework/session/IAppAudio.h"
 #include "framework/signals/GameSignals.h"
+#include "framework/signals/LocalizationSignals.h"
 #include "framework/signals/ViewSignals.h"
 #include "ui/navigation/NavigationPanel.h"
 #include "ui/popups/PopupsController.h"
@@ -78,7 +79,10 @@ void SettingsPopup::OnEnable() {
     SetLoginButtonColor();
     if (engine::Text* label = loginLogoutButtonText.Get()) label->SetText("Login");
     if (engine::GameObject* cheat = _cheatButton.Get()) cheat->SetActive(false);
-    if (engine::Text* credit = _iconsCredit.Get()) credit->SetText(LocalizationKeeper::Instance().Localize("icons_credit_loc"));
+    LocalizeTexts();
+    if (signalBus)
+        languageSubscription = engine::di::ScopedSignalSubscription(
+            signalBus->Subscribe<LocalizationSignals::LanguageChanged>([this] { LocalizeTexts(); }));
     CheckUserSignInStatus();
     // Set first, listen after: showing the stored state must not mute or unmute anything.
     if (engine::Toggle* toggle = _audioToggle.Get()) {
@@ -91,7 +95,12 @@ void SettingsPopup::OnEnable() {
     }
 }
 
+void SettingsPopup::LocalizeTexts() {
+    if (engine::Text* credit = _iconsCredit.Get()) credit->SetText(LocalizationKeeper::Instance().Localize("icons_credit_loc"));
+}
+
 void SettingsPopup::OnDisable() {
+    languageSubscription = {};
     if (engine::Toggle* toggle = _audioToggle.Get()) toggle->OnValueChanged.RemoveListener(audioListener);
     if (engine::Toggle* toggle = _pushNotificationToggle.Get()) toggle->OnValueChanged.RemoveListener(pushListener);
     audioListener = pushListener = 0;

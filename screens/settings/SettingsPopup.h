@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/di/SignalBus.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Math.h"
@@ -92,6 +93,9 @@ private:
     IUiSound* sound = nullptr;
     engine::UiEvent<bool>::Id audioListener = 0, pushListener = 0;
     uint64_t supportListener = 0;
+    // The localized texts follow a language picked while the popup is open.
+    engine::di::ScopedSignalSubscription languageSubscription;
+    void LocalizeTexts();
     // Answers that arrive after the popup is gone are dropped.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

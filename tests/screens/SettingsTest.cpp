@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -196,16 +197,16 @@ TEST_F(SettingsTest, LanguagePickerSnapsAndAppliesTheLanguageOfThePickedRow) {
     Frames(2);
     auto* picker = root->GetComponentInChildren<SelectLanguagePopup>(true);
     ASSERT_NE(picker, nullptr);
-    EXPECT_EQ(picker->EntryLanguages(), std::vector<std::string>({"en", "de", "ch"}));
+    EXPECT_EQ(picker->EntryLanguages(), std::vector<std::string>({"en", "fr", "de", "ch"}));
     engine::ScrollSnapPicker* snap = picker->languagesRect.Get();
-    EXPECT_EQ(snap->EntryCount(), 3);
+    EXPECT_EQ(snap->EntryCount(), 4);
     EXPECT_EQ(snap->SelectedIndex(), 0);
 
     // Dragged most of the way to the last entry and let go.
     const auto centre = [](engine::RectTransform& r) { return r.WorldRect().Center(); };
     engine::RectTransform& view = *engine::RectTransform::Of(snap->GetGameObject());
     const engine::Vector2 start = centre(view);
-    const engine::Vector2 way = (centre(view) - centre(*snap->Entry(2))) * 0.8f;
+    const engine::Vector2 way = (centre(view) - centre(*snap->Entry(3))) * 0.8f;
     events.Process();
     events.PointerDown(start);
     loop.RunFrame();
@@ -219,8 +220,8 @@ TEST_F(SettingsTest, LanguagePickerSnapsAndAppliesTheLanguageOfThePickedRow) {
     loop.RunFrame();
     Frames(180);
     EXPECT_FALSE(snap->IsSnapping());
-    EXPECT_EQ(snap->SelectedIndex(), 2);
-    EXPECT_NEAR(centre(*snap->Entry(2)).y, centre(view).y, 0.5f);
+    EXPECT_EQ(snap->SelectedIndex(), 3);
+    EXPECT_NEAR(centre(*snap->Entry(3)).y, centre(view).y, 0.5f);
 
     int changes = 0;
     auto subscription = Bus().Subscribe<LocalizationSignals::LanguageChanged>([&] { ++changes; });
@@ -233,7 +234,7 @@ TEST_F(SettingsTest, LanguagePickerSnapsAndAppliesTheLanguageOfThePickedRow) {
     SelectLanguagePopup* again = OpenLanguages();
     EXPECT_EQ(again->okayButtonText.Get()->GetText(), "Gut-ch");
     EXPECT_EQ(again->titlePanel.Get()->GetText(), "Sprache-ch");
-    EXPECT_EQ(again->languagesRect.Get()->SelectedIndex(), 2);
+    EXPECT_EQ(again->languagesRect.Get()->SelectedIndex(), 3);
 }
 
 TEST_F(SettingsTest, BackLeavesTheLanguageAsItWas) {
@@ -246,4 +247,49 @@ TEST_F(SettingsTest, BackLeavesTheLanguageAsItWas) {
     EXPECT_EQ(LocalizationKeeper::Instance().GetCurrentLanguage(), "en");
     EXPECT_EQ(changes, 0);
     EXPECT_TRUE(picker->IsClosed());
+}
+
+namespace {
+
+std::vector<std::string> ShownTexts(const engine::GameObject& root) {
+    std::vector<std::string> texts;
+    for (const engine::Text* text : root.GetComponentsInChildren<engine::Text>())
+        if (text->GetGameObject().ActiveInHierarchy()) texts.push_back(text->GetText());
+    return texts;
+}
+
+bool Shows(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+}  // namespace
+
+// With the shipped table: French picked in the settings re-localizes the open
+// settings at once, and the windows opened next are in French.
+TEST_F(SettingsTest, FrenchPickedInTheSettingsShowsTheScreensInFrench) {
+    host->ShowWindow("BuildingsWindow");
+    Frames(3);
+    ASSERT_TRUE(Shows(ShownTexts(*root), "House"));  // English to begin with
+    SettingsPopup* settings = OpenSettings();
+    ASSERT_EQ(settings->_iconsCredit.Get()->GetText(), LocalizationKeeper::Instance().Localize("icons_credit_loc"));
+
+    Tap(settings->_languageButton.Get()->GetGameObject());
+    Frames(2);
+    auto* picker = root->GetComponentInChildren<SelectLanguagePopup>(true);
+    ASSERT_NE(picker, nullptr);
+    const std::vector<std::string>& languages = picker->EntryLanguages();
+    ASSERT_EQ(languages, std::vector<std::string>({"en", "fr"}));
+    picker->languagesRect.Get()->SetSelectedIndex(1);
+    Tap(picker->_okayButton.Get()->GetGameObject());
+    Frames(2);
+
+    EXPECT_EQ(LocalizationKeeper::Instance().GetCurrentLanguage(), "fr");
+    EXPECT_EQ(settings->_iconsCredit.Get()->GetText(),
+              "Icônes de Lorc, Delapouite et des contributeurs de game-icons, sous licence CC BY 3.0.");
+    settings->Close();
+    host->ShowWindow("JobsWindow");
+    Frames(3);
+    const std::vector<std::string> shown = ShownTexts(*root);
+    EXPECT_TRUE(Shows(shown, "Cueilleur"));
+    EXPECT_FALSE(Shows(shown, "Gatherer"));
 }
