@@ -7,6 +7,8 @@
 #include "persistence/profile/ProfileRecords.h"
 #include "screens/ScreenClasses.h"
 #include "screens/panel/IHintPanelServices.h"
+#include "screens/technologies/NewTechPopup.h"
+#include "services/social/LeaderboardsHandler.h"
 #include "ui/audio/AppAudioSource.h"
 #include "ui/popups/PopupsController.h"
 
@@ -47,11 +49,27 @@ private:
     engine::di::SignalBus* bus = nullptr;
 };
 
+// The technologies opened, on the current profile, and their leaderboard.
+class ProfileTechnologyRecords final : public ITechnologyRecords {
+public:
+    void Construct(std::vector<Services::SocialScore::LeaderboardsHandler*> handlers) {
+        if (!handlers.empty()) leaderboards = handlers.front();
+    }
+    int CountTechnologyOpened() override { return ++PlayerDataHandler::Instance().PlayerData().NumberOfTechnologiesOpened; }
+    void ReportTechnologiesOpened(int count) override {
+        if (leaderboards) leaderboards->ReportProgress(NewTechPopup::LeaderboardId, count);
+    }
+
+private:
+    Services::SocialScore::LeaderboardsHandler* leaderboards = nullptr;
+};
+
 }  // namespace
 
 void BindScreenServices(engine::di::Container& c) {
     KeepScreenClassesLinked();
     c.Bind<IHintPanelServices>().To<GameHintPanelServices>().AsSingle();
+    c.Bind<ITechnologyRecords>().To<ProfileTechnologyRecords>().AsSingle();
 }
 
 }  // namespace Game

@@ -9,6 +9,8 @@
 #include "screens/panel/HintPanelController.h"
 #include "screens/panel/HintPanelWindow.h"
 #include "screens/progress/ProgressPopups.h"
+#include "screens/technologies/NewTechPopup.h"
+#include "screens/technologies/TechnologiesWindow.h"
 
 void KeepScreenClassesLinked() {
     [[maybe_unused]] static const auto classes =
@@ -19,4 +21,10 @@ void KeepScreenClassesLinked() {
                         &PlayerProgressPopup::Describe, &MergeProgressPopup::Describe,
                         &ProgressUploadPopup::Describe, &ProgressDownloadPopup::Describe,
                         &ServerConnectResultPopup::Describe, &OfflineStatePopup::Describe);
+    [[maybe_unused]] static const auto technologies =
+        std::make_tuple(&TechnologiesWindow::Describe, &TechnologiesWindowTab::Describe,
+                        &TechQueryPairListCreator::Describe, &TechTreeQueryPairListCreator::Describe,
+                        &LearnedTechListCreator::Describe, &TechSetter::Describe, &TechTreeSetter::Describe,
+                        &Tech::Describe, &TreeTechHintPanelController::Describe, &NewTechPopup::Describe,
+                        &NewTechUnlockedLabel::Describe, &NewTechBonusLabel::Describe);
 }

@@ -5,6 +5,7 @@
 #include "ui/hints/HintSequenceBehavour.h"
 #include "ui/hints/OpenHintCellButton.h"
 #include "ui/hints/PlainHintPanel.h"
+#include "ui/hints/TechnologyHints.h"
 #include "ui/lists/ModificationRuleLists.h"
 #include "ui/lists/ModificatorsPackCtrl.h"
 #include "ui/lists/UIPresenter.h"
@@ -19,5 +20,6 @@ void KeepListClassesLinked() {
         &UIQueryJobsListCreator::Describe, &ModificatorsPackCtrl::Describe, &ShipsModificatorsPackCtrl::Describe,
         &TrainsModificatorsPackCtrl::Describe, &HintSequenceBehavour::Describe, &OpenHintCellButton::Describe,
         &PlainHintPanel::Describe, &ModificationBuyRuleSetter::Describe, &ModificationEffectSetter::Describe,
-        &ModificationBuyRulesList::Describe, &ModificationEffectsList::Describe);
+        &ModificationBuyRulesList::Describe, &ModificationEffectsList::Describe,
+        &OpenTechHintCellButton::Describe, &TechnologiesHint::Describe, &TechnologiesHintSequenceBehavour::Describe);
 }
