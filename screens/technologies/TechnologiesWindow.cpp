@@ -11,6 +11,7 @@
 #include "engine/assets/ComponentClasses.h"
 #include "engine/assets/FieldConverters.h"
 #include "engine/core/Clock.h"
+#include "engine/di/Container.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeInfo.h"
@@ -20,6 +21,8 @@
 #include "framework/localization/LocalizationKeeper.h"
 #include "framework/rules/Rule.h"
 #include "framework/rules/RulesKeeper.h"
+#include "framework/session/App.h"
+#include "framework/signals/LocalizationSignals.h"
 
 namespace {
 
@@ -140,6 +143,17 @@ void LearnedTechListCreator::Describe(engine::reflect::TypeBuilder<LearnedTechLi
 KeeperEvent<>& TechSetter::SetterSelected() {
     static KeeperEvent<> event;
     return event;
+}
+
+void TechSetter::Awake() {
+    UIQuerryBaseObjectSetter::Awake();
+    if (App::isInstanceInited())
+        if (engine::di::SignalBus* bus = App::Instance()->GetSignalBus())
+            languageSubscription = engine::di::ScopedSignalSubscription(
+                bus->Subscribe<LocalizationSignals::LanguageChanged>([this] {
+                    if (engine::Text* name = techName.Get(); name && _currModification)
+                        name->SetText(LocalizationKeeper::Instance().Localize(_currModification->NameLocId));
+                }));
 }
 
 void TechSetter::OnEnable() {

@@ -116,6 +116,7 @@ public:
     static void Describe(engine::reflect::TypeBuilder<TechSetter>& type);
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -130,6 +131,7 @@ private:
     bool listening = false;
     bool fading = false;
     float fadeTarget = 0;
+    engine::di::ScopedSignalSubscription languageSubscription;
 };
 
 // A cell of the tree list: a building cell whose selected frame always shows.

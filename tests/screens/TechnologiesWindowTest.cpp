@@ -139,6 +139,18 @@ TEST_F(TechnologiesWindowTest, ResearchingATechnologyMovesItToTheLearnedTabAndCe
     EXPECT_TRUE(Page(window, "Learned").ActiveSelf());
     EXPECT_FALSE(Page(window, "Research").ActiveSelf());
     EXPECT_EQ(Shown(window, "Learned"), std::vector<std::string>{"Masonry"});
+    Shot("tech-5-learned");
+
+    // Tools: what owning it gives.
+    TapTab(window, "Research");
+    panel = OpenCell(window, "Research", "Tools");
+    ASSERT_NE(panel, nullptr);
+    panel->OnBuy();
+    Frames(30);
+    popup = root->GetComponentInChildren<NewTechPopup>(false);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->bonusParent->GetGameObject().ChildCount(), 2) << "wood and stone";
+    Shot("tech-6-bonuses");
 }
 
 TEST_F(TechnologiesWindowTest, InvestingInATreeFromItsTab) {
