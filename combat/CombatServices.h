@@ -12,11 +12,14 @@ class ITutorial;
 }
 class HeirloomRepository;
 
-// The win fanfare; played by the game's audio.
+// The battle's horn, music and win fanfare; played by the game's audio.
 class IBattleSounds {
 public:
     virtual ~IBattleSounds() = default;
     virtual void PlayBattleWin() = 0;
+    virtual void PlayBattleHorn() {}
+    virtual void PlayBattleMusic() {}
+    virtual void StopBattleMusic() {}
 };
 
 // The profile's diamond bookkeeping of battles.

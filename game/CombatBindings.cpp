@@ -20,6 +20,18 @@ void CombatOutsideAdapter::PlayBattleWin() {
     if (AppAudioSource::isInstanceInited()) AppAudioSource::Instance()->PlayBattleWin();
 }
 
+void CombatOutsideAdapter::PlayBattleHorn() {
+    if (AppAudioSource::isInstanceInited()) AppAudioSource::Instance()->PlayBattleHorn();
+}
+
+void CombatOutsideAdapter::PlayBattleMusic() {
+    if (AppAudioSource::isInstanceInited()) AppAudioSource::Instance()->PlayBattleMusic();
+}
+
+void CombatOutsideAdapter::StopBattleMusic() {
+    if (AppAudioSource::isInstanceInited()) AppAudioSource::Instance()->StopBattleMusic();
+}
+
 void CombatOutsideAdapter::AddHCExpedition(int diamonds) {
     PlayerDataHandler::Instance().PlayerData().HCExpedition += diamonds;
 }

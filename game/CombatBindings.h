@@ -12,6 +12,9 @@ namespace Game {
 class CombatOutsideAdapter final : public IBattleSounds, public ICombatProfile {
 public:
     void PlayBattleWin() override;
+    void PlayBattleHorn() override;
+    void PlayBattleMusic() override;
+    void StopBattleMusic() override;
     void AddHCExpedition(int diamonds) override;
     void AddHCRansom(int diamonds) override;
 };

@@ -6,6 +6,9 @@
 #include "screens/buildings/BuildingsWindow.h"
 #include "screens/facilities/FacilitiesWindow.h"
 #include "screens/jobs/JobsWindow.h"
+#include "screens/military/BattlePresentation.h"
+#include "screens/military/ExpeditionHintPanelController.h"
+#include "screens/military/MilitaryWindow.h"
 #include "screens/panel/HintPanelController.h"
 #include "screens/panel/HintPanelWindow.h"
 #include "screens/progress/ProgressPopups.h"
@@ -27,4 +30,9 @@ void KeepScreenClassesLinked() {
                         &LearnedTechListCreator::Describe, &TechSetter::Describe, &TechTreeSetter::Describe,
                         &Tech::Describe, &TreeTechHintPanelController::Describe, &NewTechPopup::Describe,
                         &NewTechUnlockedLabel::Describe, &NewTechBonusLabel::Describe);
+    [[maybe_unused]] static const auto military = std::make_tuple(
+        &MilitaryWindow::Describe, &MilitaryPairListCreator::Describe, &MilitaryHintController::Describe,
+        &MilitaryModificationEffectSetter::Describe, &MilitaryCheckNotificationRule::Describe,
+        &ExpeditionHintPanelController::Describe, &BattleInfoPopup::Describe, &ReclaimTroopsPopup::Describe,
+        &FoundResourceLabel::Describe);
 }

@@ -112,6 +112,7 @@ void ExpeditionBattleSystem::AddResultReward(const std::vector<RewardsKeeper::Re
 }
 
 std::string ExpeditionBattleSystem::GrantHeirloom() { return grantHeirloom(services); }
+std::string ExpeditionBattleSystem::GrantNewHeirloom(CombatServices& services) { return grantHeirloom(services); }
 
 void ExpeditionBattleSystem::CheckHeirloomDrop() {
     bool grant = false;

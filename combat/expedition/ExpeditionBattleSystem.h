@@ -23,6 +23,8 @@ public:
 
     static float CalculateUnitsBurst(const UnitList& list);
     void CheckHeirloomDrop();
+    // Fires the heirloom signal; the new heirloom's name, empty when none was stored.
+    static std::string GrantNewHeirloom(CombatServices& services);
     void AddRewardResource(const std::shared_ptr<::Resource>& resource, float ammount, const std::string& localization,
                            bool isThatHeirloom);
     void AddResultReward(const std::vector<RewardsKeeper::RewardResult>& results);
