@@ -92,7 +92,7 @@ void ExpeditionHintPanelController::FillData() {
     GameResourcesKeeper& sprites = GameResourcesKeeper::Instance();
     if (engine::Image* icon = _attackIcon.Get()) icon->SetSprite(sprites.GetSpriteById("attack_ico", true));
     if (engine::Image* icon = _healthIcon.Get()) icon->SetSprite(sprites.GetSpriteById("hp_ico", true));
-    if (engine::Image* icon = _healIcon.Get()) icon->SetSprite(sprites.GetSpriteById("healing_ico", true));
+    if (engine::Image* icon = _healIcon.Get()) icon->SetSprite(sprites.GetSpriteById("cleric_ico", true));
     if (engine::GameObject* root = HealingRoot.Get()) root->SetActive(heal != 0);
     ModificationBuyRulesList* list = BuyRulesList.Get();
     if (list) list->SetFakeFullness(expedition.IsTutorialActive());
