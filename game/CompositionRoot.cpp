@@ -59,6 +59,7 @@
 #include "ui/root/MainScreen.h"
 #include "game/ScreenBindings.h"
 #include "screens/quests/HomeScreen.h"
+#include "screens/resources/ResourcesStrip.h"
 #include "ui/root/SessionUi.h"
 
 namespace Game {
@@ -126,7 +127,10 @@ void CompositionRoot::BuildGameScene(engine::Scene& scene) {
     AddEconomySceneObjects(scene);
     scene.CreateGameObject("Trader").AddComponent<Trader>();
     scene.CreateGameObject("AppAudioSource").AddComponent<AppAudioSource>();
-    if (engine::GameObject* screen = BuildMainScreen()) InstallQuestsWindow(*screen);
+    if (engine::GameObject* screen = BuildMainScreen()) {
+        InstallQuestsWindow(*screen);
+        InstallResourcesPanel(*screen);
+    }
 }
 
 std::string CompositionRoot::GameSceneName(const std::filesystem::path& configFolder) {

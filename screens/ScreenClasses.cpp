@@ -10,6 +10,9 @@
 #include "screens/military/ExpeditionHintPanelController.h"
 #include "screens/military/MilitaryWindow.h"
 #include "screens/panel/HintPanelController.h"
+#include "screens/resources/ResourceCells.h"
+#include "screens/resources/ResourcesPanel.h"
+#include "screens/boosts/ProductionBoostSetter.h"
 #include "screens/panel/HintPanelWindow.h"
 #include "screens/progress/ProgressPopups.h"
 #include "screens/technologies/NewTechPopup.h"
@@ -35,4 +38,9 @@ void KeepScreenClassesLinked() {
         &MilitaryModificationEffectSetter::Describe, &MilitaryCheckNotificationRule::Describe,
         &ExpeditionHintPanelController::Describe, &BattleInfoPopup::Describe, &ReclaimTroopsPopup::Describe,
         &FoundResourceLabel::Describe);
+    [[maybe_unused]] static const auto resources =
+        std::make_tuple(&RawResourcesListCreator::Describe, &CraftedResourcesListCreator::Describe,
+                        &RawResourceSetter::Describe, &CraftedResourceSetter::Describe,
+                        &ResourcesPanelBehaviour::Describe, &CraftedChildCounter::Describe,
+                        &ResourcesListScroller::Describe, &RawResourcesView::Describe, &ProductionBoostSetter::Describe);
 }
