@@ -17,6 +17,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/RenderHost.h"
 #include "engine/render/WindowInputSource.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -111,6 +112,14 @@ int main(int argc, char** argv) {
         engine::PlayerPrefs::Close();
         engine::Time::SetCurrent(nullptr);
         return 1;
+    }
+
+    if (options.Scene && !engine::SceneManager::LoadScene(*options.Scene)) {
+        std::fprintf(stderr, "brambleholt: --scene: no scene named '%s'\n", options.Scene->c_str());
+        bootstrap.Shutdown();
+        engine::PlayerPrefs::Close();
+        engine::Time::SetCurrent(nullptr);
+        return 2;
     }
 
     engine::FrameLoop loop;

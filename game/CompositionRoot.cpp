@@ -41,6 +41,7 @@
 #include "game/EconomyBindings.h"
 #include "game/ChestBindings.h"
 #include "game/CombatBindings.h"
+#include "game/DevToolsScenes.h"
 #include "game/GameWiring.h"
 #include "game/HeirloomBindings.h"
 #include "game/LegacyBindings.h"
@@ -159,6 +160,7 @@ void CompositionRoot::Compose(Bootstrap::GameBootstrap& bootstrap, const std::fi
     ProvideSettingsBindings(table);
     // The pre-game scene's presenter and the intro, which lead to the game scene.
     SceneFlow::AddSceneFlowObjects(bootstrap);
+    AddDeveloperScenes(bootstrap);
     // The analytics sinks and their dispatcher, ads, the store and local notifications.
     ProvideServicesBindings(bootstrap, GameSceneName(configFolder));
     // Achievements, leaderboards, the support desk and the bug-report mailer.

@@ -1,5 +1,6 @@
 #include "game/SupportBindings.h"
 
+#include <map>
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -17,6 +18,7 @@
 #include "framework/config/SocialAchievementsRegistry.h"
 #include "framework/helpers/ScreenshotRecorder.h"
 #include "framework/services/IAchievementsHandler.h"
+#include "framework/services/ISupportDeskAnswers.h"
 #include "framework/session/IAchievementUnlocks.h"
 #include "persistence/profile/PlayerData.h"
 #include "persistence/profile/PlayerDataHandler.h"
@@ -105,6 +107,31 @@ void BindZendeskHandler(Container& c) {
         })
         .AsSingleNonLazy();
 }
+
+// The support desk's unread-answer flag, for the top bar's and the settings' marks.
+class SupportDeskAnswers final : public Settings::ISupportDeskAnswers {
+public:
+    explicit SupportDeskAnswers(Handlers::ZendeskHandler& desk) : desk(desk) {}
+    ~SupportDeskAnswers() override {
+        for (auto& [id, subscription] : listeners) subscription.Dispose();
+    }
+    uint64_t AddUnreadListener(Listener listener) override {
+        const uint64_t id = ++lastId;
+        listeners.emplace(id, desk.GetNewUpdatesNotificationAsObservable().Subscribe(std::move(listener)));
+        return id;
+    }
+    void RemoveUnreadListener(uint64_t id) override {
+        if (auto found = listeners.find(id); found != listeners.end()) {
+            found->second.Dispose();
+            listeners.erase(found);
+        }
+    }
+
+private:
+    Handlers::ZendeskHandler& desk;
+    std::map<uint64_t, engine::Subscription> listeners;
+    uint64_t lastId = 0;
+};
 
 void BindCrashReporter(Container& c) {
     auto settings = Config::RegistryLoader().Load<Config::BugReportMailSettings>();

@@ -73,6 +73,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
             auto text = value();
             if (!text || text->empty()) return fail("--script needs a file name");
             o.Script = *text;
+        } else if (name == "--scene") {
+            auto text = value();
+            if (!text || text->empty()) return fail("--scene needs a scene name");
+            o.Scene = *text;
         } else {
             return fail("unknown option '" + std::string(arg) + "' (try --help)");
         }
@@ -96,6 +100,7 @@ std::string CommandLineUsage() {
            "  --assets DIR      the bundled data folder (default the source tree's assets/)\n"
            "  --screenshot FILE write a PNG of the last frame to FILE when the run ends\n"
            "  --script FILE     play the taps, keys and waits listed in FILE\n"
+           "  --scene NAME      start in the scene NAME (the developer builds' test scenes)\n"
            "  --help            this text\n";
 }
 

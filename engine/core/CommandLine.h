@@ -17,6 +17,8 @@ struct CommandLineOptions {
     std::optional<std::string> Screenshot;
     // A file of scripted input (taps, keys, waits) for headless play.
     std::optional<std::string> Script;
+    // Start in this registered scene instead of the first one (developer scenes).
+    std::optional<std::string> Scene;
     bool Help = false;
 };
 

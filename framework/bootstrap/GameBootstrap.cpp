@@ -63,6 +63,9 @@ bool GameBootstrap::Start() {
         }
     }
     if (!levels.GetById(MainLevel)) engine::Debug::LogError("[Bootstrap] the level registry has no \"Main\" level");
+    // Scenes with objects of their own but no level (the developers' test scenes) are opened by name.
+    for (const auto& [name, steps] : sceneSteps)
+        if (!engine::SceneManager::IsRegistered(name)) registerScene(name, {}, BuildSceneContext);
     engine::SceneManager::LoadScene(PreGameScene);
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/services/ISupportDeskAnswers.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,14 +38,5 @@ public:
     virtual void OpenAddress(const std::string& address) = 0;
 };
 
-// Whether the support desk holds an answer the player has not read.
-class ISupportDeskAnswers {
-public:
-    using Listener = std::function<void(bool unread)>;
-    virtual ~ISupportDeskAnswers() = default;
-    // The listener hears the current state at once, then every change.
-    virtual uint64_t AddUnreadListener(Listener listener) = 0;
-    virtual void RemoveUnreadListener(uint64_t id) = 0;
-};
 
 }  // namespace Settings

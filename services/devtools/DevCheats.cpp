@@ -170,6 +170,34 @@ void CheatPopup::OpenMAxSDkDebuggerClick() {
 
 void CheatPopup::UnlockAchievement() { EventController::Instance().PostEvent("AgeUnlock"); }
 
+const std::vector<std::pair<std::string, void (CheatPopup::*)()>>& CheatPopup::ButtonHandlers() {
+    static const std::vector<std::pair<std::string, void (CheatPopup::*)()>> handlers = {
+        {"AddResources", &CheatPopup::OnAddResClick},
+        {"UnlockTabs", &CheatPopup::OnUnlockTabsClick},
+        {"AddCraft", &CheatPopup::AddCraftClick},
+        {"FreePurchases", &CheatPopup::FreePurchasesClick},
+        {"Diamonds", &CheatPopup::DiamondsPurchasesClick},
+        {"VisualLogger", &CheatPopup::VisualLoggerClick},
+        {"ArchiveProgress", &CheatPopup::GetArchiveUserProgressClick},
+        {"MemoryProgress", &CheatPopup::GetMemoryProgressClick},
+        {"AddNeedLoad", &CheatPopup::AddNeedLoadFromClipboardClick},
+        {"RemoveNeedLoad", &CheatPopup::RemoveNeedLoadFromClipboardClick},
+        {"ClearClipboard", &CheatPopup::ClearClipboardClick},
+        {"AdsDebugger", &CheatPopup::OpenMAxSDkDebuggerClick},
+        {"Achievement", &CheatPopup::UnlockAchievement},
+    };
+    return handlers;
+}
+
+void CheatPopup::OnCreated() {
+    InfoPopup::OnCreated();
+    for (const auto& [name, handler] : ButtonHandlers()) {
+        engine::GameObject* found = GetGameObject().FindChild("Content/Buttons/" + name);
+        if (auto* button = found ? found->GetComponent<engine::Button>() : nullptr)
+            button->OnClick.AddListener([this, handler = handler] { (this->*handler)(); });
+    }
+}
+
 void CheatPopup::Describe(engine::reflect::TypeBuilder<CheatPopup>& type) { type.Base<InfoPopup>(); }
 
 void CheatsUI::Awake() {

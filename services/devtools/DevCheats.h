@@ -77,7 +77,13 @@ public:
     // An age check; when the age changed, the achievement check follows.
     void UnlockAchievement();
 
+    // The template's buttons under "Content/Buttons", by name.
+    static const std::vector<std::pair<std::string, void (CheatPopup::*)()>>& ButtonHandlers();
+
     static void Describe(engine::reflect::TypeBuilder<CheatPopup>& type);
+
+protected:
+    void OnCreated() override;
 };
 
 // A cheat panel whose buttons are wired when it is created.

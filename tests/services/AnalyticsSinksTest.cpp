@@ -36,28 +36,7 @@ constexpr const char* TransactionId = "GPA.3312-8841-1177";
 const std::string Receipt =
     R"({"Store":"GooglePlay","TransactionID":"GPA.3312-8841-1177","Payload":"{\"json\":\"{\\\"orderId\\\":\\\"GPA.3312-8841-1177\\\"}\",\"signature\":\"c2lnbmVk\"}"})";
 
-class FakeSocialSdk final : public engine::sdk::ISocialSdk {
-public:
-    void Init(std::function<void()> done) override {
-        initialized = true;
-        if (done) done();
-    }
-    bool IsInitialized() const override { return initialized; }
-    bool IsLoggedIn() const override { return loggedIn; }
-    void LogInWithReadPermissions(const std::vector<std::string>&,
-                                  std::function<void(const engine::sdk::SocialLoginResult&)> done) override {
-        loggedIn = Result.Cancelled || !Result.Error.empty() ? false : LoginSucceeds;
-        done(Result);
-    }
-    void LogOut() override { loggedIn = false; }
-
-    engine::sdk::SocialLoginResult Result;
-    bool LoginSucceeds = true;
-
-private:
-    bool initialized = false;
-    bool loggedIn = false;
-};
+using services_test::FakeSocialSdk;
 
 class AnalyticsSinks : public services_test::ServicesTest {
 protected:

@@ -12,6 +12,7 @@
 #include "engine/core/Threads.h"
 #include "engine/json/JsonSerializer.h"
 #include "engine/sdk/DeviceInfo.h"
+#include "engine/sdk/ISocialSdk.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PlayerPrefsStore.h"
 #include "persistence/network/AuthHelper.h"
@@ -48,6 +49,30 @@ void Populate(T& target, const std::string& json) {
 
 // A manual clock, an in-memory preferences store, the main-thread queue and
 // a known device id; the frame drives timers and posted work.
+// A social SDK whose login answers with Result.
+class FakeSocialSdk final : public engine::sdk::ISocialSdk {
+public:
+    void Init(std::function<void()> done) override {
+        initialized = true;
+        if (done) done();
+    }
+    bool IsInitialized() const override { return initialized; }
+    bool IsLoggedIn() const override { return loggedIn; }
+    void LogInWithReadPermissions(const std::vector<std::string>&,
+                                  std::function<void(const engine::sdk::SocialLoginResult&)> done) override {
+        loggedIn = Result.Cancelled || !Result.Error.empty() ? false : LoginSucceeds;
+        done(Result);
+    }
+    void LogOut() override { loggedIn = false; }
+
+    engine::sdk::SocialLoginResult Result;
+    bool LoginSucceeds = true;
+
+private:
+    bool initialized = false;
+    bool loggedIn = false;
+};
+
 class ServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {

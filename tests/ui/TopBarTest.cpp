@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "framework/services/ISupportDeskAnswers.h"
+
 #include "engine/ui/Screen.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -9,7 +13,44 @@ namespace {
 
 class TopBarTest : public MainScreenTest {};
 
+// A support desk whose unread flag the test sets.
+class FakeSupportDesk final : public Settings::ISupportDeskAnswers {
+public:
+    uint64_t AddUnreadListener(Listener listener) override {
+        listener(unread);
+        listeners[++lastId] = std::move(listener);
+        return lastId;
+    }
+    void RemoveUnreadListener(uint64_t id) override { listeners.erase(id); }
+    void Set(bool value) {
+        unread = value;
+        for (auto& [id, listener] : listeners) listener(value);
+    }
+    std::map<uint64_t, Listener> listeners;
+    uint64_t lastId = 0;
+    bool unread = true;
+};
+
+class TopBarSupportTest : public MainScreenTest {
+protected:
+    void BindMore() override { container.Bind<Settings::ISupportDeskAnswers>().FromInstance(desk); }
+    FakeSupportDesk desk;
+};
+
 }  // namespace
+
+TEST_F(TopBarSupportTest, TheSupportMarkFollowsTheDesksUnreadAnswer) {
+    EXPECT_FALSE(topBar->_newCommentNotificationPrefab->ActiveSelf());
+    topBar->Init();
+    EXPECT_TRUE(topBar->_newCommentNotificationPrefab->ActiveSelf());
+    desk.Set(false);
+    EXPECT_FALSE(topBar->_newCommentNotificationPrefab->ActiveSelf());
+    topBar->Init();  // a second start does not listen twice
+    EXPECT_EQ(desk.listeners.size(), 1u);
+    engine::Destroy(&topBar->GetGameObject());
+    Frame();
+    EXPECT_TRUE(desk.listeners.empty());
+}
 
 TEST_F(TopBarTest, ItShowsTheAgeAndCountsAndFollowsEveryChangeAtOnce) {
     SetCount("diamond", 25);

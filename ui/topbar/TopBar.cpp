@@ -27,8 +27,10 @@ T* FirstOf(const std::vector<T*>& all) {
 
 void TopBar::Construct(engine::di::SignalBus& signalBus, std::vector<Session::IAges*> ages,
                        std::vector<Services::CheckInternetConnectionService*> internet,
-                       std::vector<Helpers::ScreenshotRecorder*> screenshots, std::vector<IUiSound*> sounds) {
+                       std::vector<Helpers::ScreenshotRecorder*> screenshots, std::vector<IUiSound*> sounds,
+                       std::vector<Settings::ISupportDeskAnswers*> support) {
     _signalBus = &signalBus;
+    _zendeskHandler = FirstOf(support);
     _ages = FirstOf(ages);
     _internet = FirstOf(internet);
     _screenshotRecorder = FirstOf(screenshots);
@@ -60,6 +62,11 @@ void TopBar::Init() {
     if (_ages) ageListener = _ages->AddAgeChanged([this](const std::string& id) { AgeChanged(id); });
     inventoryListener =
         InventoryBridge::Instance().OnAddItem().AddListener([this](const std::shared_ptr<KeeperItem>&) { UpdateView(); });
+    if (_zendeskHandler && supportListener == 0) {
+        supportListener = _zendeskHandler->AddUnreadListener([this](bool unread) {
+            if (engine::GameObject* mark = _newCommentNotificationPrefab.Get()) mark->SetActive(unread);
+        });
+    }
     if (_internet) {
         internetSubscription = _internet->GetInternetStatusAsObservable().Subscribe([this](bool online) {
             SetOnline(online);
@@ -129,6 +136,8 @@ void TopBar::OnDiamondsClicked(NavigationButtonView* view) {
 }
 
 void TopBar::OnDestroy() {
+    if (_zendeskHandler && supportListener) _zendeskHandler->RemoveUnreadListener(supportListener);
+    supportListener = 0;
     if (_ages && ageListener != 0) _ages->RemoveAgeChanged(ageListener);
     ageListener = 0;
     if (inventoryListener != 0 && InventoryBridge::HasInstance()) {

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/keepers/KeeperEvent.h"
+#include "framework/services/ISupportDeskAnswers.h"
 #include "framework/session/INavigationPanel.h"
 #include "framework/singletons/TesselSingleton.h"
 #include "ui/navigation/NavigationButtonView.h"
@@ -62,7 +63,8 @@ public:
 
     void Construct(engine::di::SignalBus& signalBus, std::vector<Session::IAges*> ages,
                    std::vector<Services::CheckInternetConnectionService*> internet,
-                   std::vector<Helpers::ScreenshotRecorder*> screenshots, std::vector<IUiSound*> sounds);
+                   std::vector<Helpers::ScreenshotRecorder*> screenshots, std::vector<IUiSound*> sounds,
+                   std::vector<Settings::ISupportDeskAnswers*> support = {});
 
     // Session::ITopBar
     void Init() override;
@@ -99,5 +101,7 @@ private:
     uint64_t ageListener = 0;
     KeeperEvent<>::ListenerId inventoryListener = 0;
     engine::Subscription internetSubscription;
+    Settings::ISupportDeskAnswers* _zendeskHandler = nullptr;
+    uint64_t supportListener = 0;
     engine::Handle<engine::Tween> noticeSequence;
 };
