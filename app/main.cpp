@@ -32,6 +32,18 @@ std::atomic<bool> stopRequested{false};
 
 extern "C" void OnStopSignal(int) { stopRequested = true; }
 
+// An installed game finds its data beside the executable's prefix
+// (<prefix>/bin/brambleholt and <prefix>/share/brambleholt), from whatever folder it runs.
+std::optional<std::filesystem::path> InstalledAssets() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::nullopt;
+    const std::filesystem::path data = exe.parent_path().parent_path() / "share" / "brambleholt";
+    if (std::filesystem::is_directory(data / "Resources", ec) && std::filesystem::is_directory(data / "config", ec))
+        return data;
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +72,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         engine::Application::SetAssetsPath(*options.AssetsDir);
+    } else if (auto installed = InstalledAssets()) {
+        engine::Application::SetAssetsPath(*installed);
     }
 
     // A bad script is refused before anything starts, with the line at fault.
