@@ -30,6 +30,17 @@ float DiamondCount() { return InventoryBridge::Instance().GetCountOf("diamond");
 
 }  // namespace
 
+PopupsController* ScenePopups() {
+    // The scene's controller; never one made up where the scene has none.
+    if (PopupsController::isInstanceInited() || engine::FindObjectOfType<PopupsController>())
+        return PopupsController::Instance();
+    return nullptr;
+}
+
+namespace {
+
+}  // namespace
+
 // ---- a find line
 
 void FoundResourceLabel::Describe(engine::reflect::TypeBuilder<FoundResourceLabel>& type) {
@@ -189,7 +200,7 @@ void BattleInfoPopup::AddEmptyResource() {
 void BattleInfoPopup::ShowHeirloomRewardPopup() {
     if (!_showHeirloomRewardPopup) return;
     _showHeirloomRewardPopup = false;
-    if (PopupsController::isInstanceInited()) PopupsController::Instance()->Show(PopupsController::Type::HeirloomRewardPopup);
+    if (PopupsController* popups = ScenePopups()) popups->Show(PopupsController::Type::HeirloomRewardPopup);
 }
 
 void BattleInfoPopup::SetText(const std::string& text) {
@@ -263,8 +274,9 @@ BattleShower::BattleShower(std::unique_ptr<BattleSystem> battleSystem, CombatSer
 BattleShower::~BattleShower() { CloseBattleShower(); }
 
 BasePopup* BattleShower::ShowPopupOf(PopupsController::Type type) {
-    if (!PopupsController::isInstanceInited()) return nullptr;
-    BasePopup* shown = PopupsController::Instance()->Show(type);
+    PopupsController* popups = ScenePopups();
+    if (!popups) return nullptr;
+    BasePopup* shown = popups->Show(type);
     if (InfoPopup* before = _popup.Get(); before && before != shown) {
         // The prompt goes; the battle popup itself is never closed for another.
         if (before != _battlePopup.Get()) before->Close();
@@ -275,9 +287,8 @@ BasePopup* BattleShower::ShowPopupOf(PopupsController::Type type) {
 
 engine::Component* BattleShower::RoutineHost() {
     // On the app, so the rounds go on through window changes.
-    if (App::isInstanceInited()) return App::Instance();
-    if (PopupsController::isInstanceInited()) return PopupsController::Instance();
-    return nullptr;
+    if (App::isInstanceInited() || engine::FindObjectOfType<App>()) return App::Instance();
+    return ScenePopups();
 }
 
 std::string BattleShower::UnitName(const std::string& resourceId) {

@@ -23,6 +23,9 @@ class BattleSystem;
 class Effect;
 class ReclaimOffer;
 
+// The popups of the running scene, or null where it has none.
+PopupsController* ScenePopups();
+
 // One line of a battle's or expedition's find.
 class FoundResourceLabel : public engine::Component {
 public:

@@ -159,8 +159,9 @@ bool ExpeditionHintPanelController::IsFoundReward(const Expedition::Result& resu
 }
 
 void ExpeditionHintPanelController::ShowExpeditionResources(const Expedition::Result& result) {
-    if (!PopupsController::isInstanceInited()) return;
-    auto* popup = dynamic_cast<BattleInfoPopup*>(PopupsController::Instance()->Show(PopupsController::Type::BattleInfoPopup));
+    PopupsController* popups = ScenePopups();
+    if (!popups) return;
+    auto* popup = dynamic_cast<BattleInfoPopup*>(popups->Show(PopupsController::Type::BattleInfoPopup));
     if (!popup) return;
     popup->SetText("");
     if (!IsFoundReward(result)) {
