@@ -49,6 +49,7 @@
 #include "game/ScreenServiceBindings.h"
 #include "game/ServicesBindings.h"
 #include "game/SettingsBindings.h"
+#include "game/ShopBindings.h"
 #include "game/SessionAdapters.h"
 #include "game/SupportBindings.h"
 #include "persistence/network/NetworkBindings.h"
@@ -119,6 +120,7 @@ void CompositionRoot::BindSessionServices(Container& c) {
     c.Bind<ILegacySession>().To<LegacySessionAdapter>().AsSingle();
     c.Bind<Session::IMobileAds>().To<Session::StandInMobileAds>().AsSingle();
     BindScreenServices(c);
+    BindShopServices(c);
 }
 
 void CompositionRoot::BuildGameScene(engine::Scene& scene) {

@@ -38,7 +38,6 @@
 #include "services/analytics/BackendAnalyticsHandler.h"
 #include "services/analytics/SdkAnalyticsHandlers.h"
 #include "services/iap/ApplyIAPPurhcaseGameRule.h"
-#include "services/iap/MonthlyPack.h"
 #include "services/iap/Purchaser.h"
 #include "services/push/AndroidPushNotificationHandler.h"
 #include "services/push/LocalPushNotificationInstaller.h"
@@ -212,15 +211,14 @@ void BindPurchaseRule(Container& c) {
     c.Bind<ApplyIAPPurhcaseGameRule>()
         .FromFactory([](Container& from) {
             return std::make_unique<ApplyIAPPurhcaseGameRule>(from.Resolve<engine::di::SignalBus>(),
-                                                              from.Resolve<Purchasing::IIapPurchaseRecords>());
+                                                              from.Resolve<Purchasing::IIapPurchaseRecords>(),
+                                                              from.TryResolve<Session::IPopupsController>());
         })
         .AsSingleNonLazy();
     c.Bind<engine::sdk::LocalStorePlatform>()
         .WithInterfaces<engine::sdk::IStorePlatform>()
         .FromFactory([](Container&) { return std::make_unique<engine::sdk::LocalStorePlatform>(LocalStoreSettings()); })
         .AsSingle();
-    // Until the shop's own cell starts the monthly pack.
-    c.Bind<Purchasing::MonthlyPackStarter>().AsSingleNonLazy();
 }
 
 // ---- local notifications

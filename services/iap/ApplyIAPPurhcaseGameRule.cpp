@@ -11,30 +11,22 @@
 #include "framework/signals/ViewSignals.h"
 #include "persistence/analytics/GameEvent.h"
 #include "persistence/network/ServerApi.h"
-#include "persistence/profile/PlayerDataHandler.h"
+#include "persistence/profile/GameDataCollectionService.h"
+#include "screens/shop/ShopData.h"
 #include "services/iap/PurchaseProduct.h"
 
 namespace Purchasing {
 
 void ProfileIapPurchaseRecords::AddIApPurchase(const Effect& buyEffect, const PurchaseProduct& product) {
-    Data::PlayerData& profile = PlayerDataHandler::Instance().PlayerData();
-    Data::IApPurchaseData record;
-    record.BundleCost = static_cast<float>(product.Price.ToDouble());
-    record.AdRevenue = buyEffect.TargetAmount;
-    record.OfferRevenue = 0;
-    record.ResourceType = buyEffect.TargetId;
-    record.BuyTime = Network::Events::GameEvent::LocalNowText();
-    record.BundleID = product.StoreId;
-    profile.iApPurchaseAmount.push_back(record);
-    profile.LastIApPurchase = record;
-    profile.CurrencySpent += record.BundleCost;
+    GameDataCollectionService::AddIApPurchase(buyEffect, static_cast<float>(product.Price.ToDouble()), product.StoreId);
 }
 
 }  // namespace Purchasing
 
 ApplyIAPPurhcaseGameRule::ApplyIAPPurhcaseGameRule(engine::di::SignalBus& signalBus,
-                                                   Purchasing::IIapPurchaseRecords& records)
-    : _signalBus(signalBus), records(records) {}
+                                                   Purchasing::IIapPurchaseRecords& records,
+                                                   Session::IPopupsController* popups)
+    : _signalBus(signalBus), records(records), popups(popups) {}
 
 ApplyIAPPurhcaseGameRule::~ApplyIAPPurhcaseGameRule() = default;
 
@@ -57,6 +49,7 @@ bool ApplyIAPPurhcaseGameRule::ApplyEffect(const PurchaseProduct* purchaseProduc
         return false;
     }
     CheckIApPurchase(*purchaseProduct, *modification);
+    ShopPurchases::RecordStoreGrant(*modification, popups);
     _signalBus.Fire(Signals::ViewSignals::ShowBuyModficationEffect(modification.get()));
     _signalBus.Fire(Signals::ProgressSignals::ServerSaveRequest{});
     return true;

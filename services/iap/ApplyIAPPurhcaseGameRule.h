@@ -5,6 +5,9 @@
 class Effect;
 class Modification;
 class PurchaseProduct;
+namespace Session {
+class IPopupsController;
+}
 
 namespace Purchasing {
 
@@ -15,8 +18,7 @@ public:
     virtual void AddIApPurchase(const Effect& buyEffect, const PurchaseProduct& product) = 0;
 };
 
-// Appends the purchase to the profile's list, makes it the latest one and
-// adds its price to the money spent.
+// The profile's purchase records (the data collection service's).
 class ProfileIapPurchaseRecords final : public IIapPurchaseRecords {
 public:
     void AddIApPurchase(const Effect& buyEffect, const PurchaseProduct& product) override;
@@ -25,11 +27,13 @@ public:
 }  // namespace Purchasing
 
 // Grants a store purchase: applies its shop modification to the inventory,
-// records a diamond or free pack in the profile, and saves and uploads the
-// profile at once.
+// records a diamond or free pack in the profile, keeps the shop's own records
+// (a bought offer, the monthly pack and its first claim) whether or not the
+// shop is still open, and saves and uploads the profile at once.
 class ApplyIAPPurhcaseGameRule {
 public:
-    ApplyIAPPurhcaseGameRule(engine::di::SignalBus& signalBus, Purchasing::IIapPurchaseRecords& records);
+    ApplyIAPPurhcaseGameRule(engine::di::SignalBus& signalBus, Purchasing::IIapPurchaseRecords& records,
+                             Session::IPopupsController* popups = nullptr);
     ~ApplyIAPPurhcaseGameRule();
     ApplyIAPPurhcaseGameRule(const ApplyIAPPurhcaseGameRule&) = delete;
     ApplyIAPPurhcaseGameRule& operator=(const ApplyIAPPurhcaseGameRule&) = delete;
@@ -45,5 +49,6 @@ public:
 private:
     engine::di::SignalBus& _signalBus;
     Purchasing::IIapPurchaseRecords& records;
+    Session::IPopupsController* popups;
     engine::di::ScopedSignalSubscription subscription;
 };

@@ -24,7 +24,6 @@
 #include "persistence/profile/PlayerDataHandler.h"
 #include "services/iap/ApplyIAPPurhcaseGameRule.h"
 #include "services/iap/GrantedPurchases.h"
-#include "services/iap/MonthlyPack.h"
 #include "services/iap/Purchaser.h"
 #include "tests/economy/modifications/ModificationTestSupport.h"
 #include "tests/framework/log/LogCapture.h"
@@ -94,13 +93,10 @@ protected:
                                                            Row("pack_offer"), Row("pack_vip"),
                                                            {{"Id", "pack_gone"}, {"SKU", "com.tessel.brambleholt.gone"}}}}}
                                               .dump());
-        rule = std::make_unique<ApplyIAPPurhcaseGameRule>(bus, records);
+        rule = std::make_unique<ApplyIAPPurhcaseGameRule>(bus, records, &popups);
         rule->Initialize();
-        starter.Construct(bus, popups);
-        starter.Initialize();
     }
     void TearDown() override {
-        starter.Dispose();
         rule.reset();
         engine::SceneManager::ResetForTests();
         store.reset();
@@ -154,7 +150,6 @@ protected:
     Config::IAPSettingsRegistry registry;
     Purchasing::ProfileIapPurchaseRecords records;
     RecordingPopups popups;
-    Purchasing::MonthlyPackStarter starter;
     std::unique_ptr<ApplyIAPPurhcaseGameRule> rule;
     std::unique_ptr<engine::sdk::LocalStorePlatform> store;
     Purchaser* purchaser = nullptr;
@@ -283,7 +278,8 @@ TEST_F(Purchases, WithoutAStoreNothingIsBoughtAndTheLoadingPopupCloses) {
     EXPECT_TRUE(said);
 }
 
-TEST_F(Purchases, TheMonthlyPackStartsItsThirtyDayRecordAndOffersAnOfferNoRecord) {
+// No shop is open here: the grant itself keeps the shop's records.
+TEST_F(Purchases, TheMonthlyPackStartsItsThirtyDayRecordAndAnOfferIsMarkedBoughtWithoutTheShop) {
     clock.SetUtcNowMilliseconds(1'767'225'600'000LL + 15 * 3600 * 1000LL);  // 2026-01-01 15:00
     Start().BuyProduct("pack_monthly");
     Drain();
@@ -303,6 +299,7 @@ TEST_F(Purchases, TheMonthlyPackStartsItsThirtyDayRecordAndOffersAnOfferNoRecord
     EXPECT_FLOAT_EQ(CountOf("diamond"), 65);
     EXPECT_EQ(Profile().iApPurchaseAmount.size(), 1u) << "an offer is not recorded";
     EXPECT_EQ(Profile().TimeExtendedPurchases.size(), 1u);
+    EXPECT_EQ(Profile().BoughtOffers, std::vector<std::string>{"pack_offer"});
 }
 
 }  // namespace
