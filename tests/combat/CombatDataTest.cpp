@@ -52,7 +52,9 @@ protected:
         engine::PlayerPrefs::SetStore(&prefs);
         engine::Application::SetAssetsPath(fs::path(BRAMBLEHOLT_SOURCE_DIR) / "assets");
         const int listener = engine::Debug::AddListener([](engine::LogLevel level, const std::string& line) {
-            if (level == engine::LogLevel::Error) loadErrors.push_back(line);
+            // The shop's store rows belong to the screens, which these tests do not link.
+            if (level == engine::LogLevel::Error && line.find("\"Type\" IapKeeper names no keeper class") == std::string::npos)
+                loadErrors.push_back(line);
         });
         Model::Instance().InitKeepers();
         engine::Debug::RemoveListener(listener);
