@@ -6,6 +6,7 @@
 #include "screens/buildings/BuildingsWindow.h"
 #include "screens/facilities/FacilitiesWindow.h"
 #include "screens/jobs/JobsWindow.h"
+#include "screens/legacy/LegacyWindow.h"
 #include "screens/military/BattlePresentation.h"
 #include "screens/military/ExpeditionHintPanelController.h"
 #include "screens/military/MilitaryWindow.h"
@@ -43,4 +44,6 @@ void KeepScreenClassesLinked() {
                         &RawResourceSetter::Describe, &CraftedResourceSetter::Describe,
                         &ResourcesPanelBehaviour::Describe, &CraftedChildCounter::Describe,
                         &ResourcesListScroller::Describe, &RawResourcesView::Describe, &ProductionBoostSetter::Describe);
+    [[maybe_unused]] static const auto legacy = std::make_tuple(
+        &LegacyWindow::Describe, &LegacyListCreator::Describe, &LegacyModificationBuyRuleSetter::Describe);
 }
