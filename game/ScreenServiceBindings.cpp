@@ -2,6 +2,7 @@
 
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
+#include "game/TradeScreenBindings.h"
 #include "framework/signals/ProgressSignals.h"
 #include "persistence/profile/PlayerDataHandler.h"
 #include "persistence/profile/ProfileRecords.h"
@@ -70,6 +71,7 @@ void BindScreenServices(engine::di::Container& c) {
     KeepScreenClassesLinked();
     c.Bind<IHintPanelServices>().To<GameHintPanelServices>().AsSingle();
     c.Bind<ITechnologyRecords>().To<ProfileTechnologyRecords>().AsSingle();
+    BindTradeScreenServices(c);
 }
 
 }  // namespace Game

@@ -7,6 +7,8 @@
 #include "screens/facilities/FacilitiesWindow.h"
 #include "screens/jobs/JobsWindow.h"
 #include "screens/legacy/LegacyWindow.h"
+#include "screens/market/MarketMerchantDealManager.h"
+#include "screens/market/MarketWindow.h"
 #include "screens/military/BattlePresentation.h"
 #include "screens/military/ExpeditionHintPanelController.h"
 #include "screens/military/MilitaryWindow.h"
@@ -18,6 +20,8 @@
 #include "screens/progress/ProgressPopups.h"
 #include "screens/technologies/NewTechPopup.h"
 #include "screens/technologies/TechnologiesWindow.h"
+#include "screens/transportation/TradePopup.h"
+#include "screens/transportation/TransportationWindow.h"
 
 void KeepScreenClassesLinked() {
     [[maybe_unused]] static const auto classes =
@@ -46,4 +50,12 @@ void KeepScreenClassesLinked() {
                         &ResourcesListScroller::Describe, &RawResourcesView::Describe, &ProductionBoostSetter::Describe);
     [[maybe_unused]] static const auto legacy = std::make_tuple(
         &LegacyWindow::Describe, &LegacyListCreator::Describe, &LegacyModificationBuyRuleSetter::Describe);
+    [[maybe_unused]] static const auto market =
+        std::make_tuple(&MarketWindow::Describe, &MarketBuyListGenerator::Describe, &MarketCellByCoinSetter::Describe,
+                        &MarketCellByDiamondSetter::Describe, &MarketMerchantDealManager::Describe);
+    [[maybe_unused]] static const auto transportation = std::make_tuple(
+        &TransportationWindow::Describe, &TransportationNewEffects::Describe, &ShipsHintPanel::Describe,
+        &TransportHintController::Describe, &TrainsHintPanel::Describe, &ShipPairListCreator::Describe,
+        &ResourceToTrade::Describe, &TradePopup::Describe, &ResourceToGetPopup::Describe, &TrainContent::Describe,
+        &TrainSetter::Describe, &TrainAnimation::Describe);
 }

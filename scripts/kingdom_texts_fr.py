@@ -503,4 +503,7 @@ FRENCH = {
     "BoostTab_sales_loc": "Promotions",
     "shop_daily_deal_loc": "Affaire du jour",
     "shop_gold_chest_loc": "Coffre d'or",
+    # The market's captions.
+    "MarketBuyForCoins": "Pour une pièce",
+    "MarketBuyForDiamonds": "Pour un diamant",
 }
