@@ -396,10 +396,13 @@ TEST_F(GameData, EveryWindowHasRowsToShow) {
 
 TEST_F(GameData, RowsPointAtRowsThatExist) {
     std::set<std::string> resourceIds;
+    std::set<std::string> raisedMaximums;
+    for (const auto& effect : RowsOf<EffectsKeeper>())
+        if (effect->TargetAttribute == "MaxCount" && effect->TargetAmount > 0) raisedMaximums.insert(effect->TargetId);
     for (const auto& resource : RowsOf<ResourcesKeeper>()) {
         EXPECT_TRUE(resourceIds.insert(resource->Id).second) << "resource " << resource->Id << " twice";
-        // An item is created with this maximum: 0 would hold it at 0 for good.
-        EXPECT_NE(resource->MaxCountAtStart, 0) << resource->Id;
+        // An item is created with this maximum: 0 would hold it at 0 for good, unless a purchase raises it.
+        if (!raisedMaximums.contains(resource->Id)) EXPECT_NE(resource->MaxCountAtStart, 0) << resource->Id;
         if (resource->MaxCountAtStart > 0) {
             EXPECT_LE(resource->CountAtStart, resource->MaxCountAtStart) << resource->Id << " starts above its maximum";
         }
