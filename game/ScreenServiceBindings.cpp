@@ -1,5 +1,6 @@
 #include "game/ScreenServiceBindings.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
 #include "game/TradeScreenBindings.h"
@@ -17,6 +18,12 @@ namespace Game {
 
 namespace {
 
+// The screen's popup controller; the singleton only knows it once someone asked for it.
+PopupsController* ScenePopups() {
+    if (PopupsController::isInstanceInited()) return PopupsController::Instance();
+    return engine::FindObjectsOfType<PopupsController>(true).empty() ? nullptr : PopupsController::Instance();
+}
+
 class GameHintPanelServices final : public IHintPanelServices {
 public:
     void Construct(engine::di::SignalBus& signalBus) { bus = &signalBus; }
@@ -30,11 +37,11 @@ public:
         PlayerDataHandler::Instance().AddInGamePurchaseEvent(purchase);
     }
     void ShowNewTechnology(const std::shared_ptr<Modification>& row, bool counted) override {
-        if (!PopupsController::isInstanceInited()) return;
-        PopupsController::Instance()->Show(PopupsController::Type::NewTechPopup, NewTechnology{row, counted});
+        if (PopupsController* popups = ScenePopups())
+            popups->Show(PopupsController::Type::NewTechPopup, NewTechnology{row, counted});
     }
     void ShowBoostOffer(const std::shared_ptr<Modification>& row) override {
-        if (PopupsController::isInstanceInited()) PopupsController::Instance()->Show(PopupsController::Type::BoostEnablePopup, row);
+        if (PopupsController* popups = ScenePopups()) popups->Show(PopupsController::Type::BoostEnablePopup, row);
     }
     void PlayPurchaseSound(const std::string& modificationType) override {
         if (AppAudioSource::isInstanceInited()) AppAudioSource::Instance()->PlayModifiicationSound(modificationType);

@@ -118,7 +118,7 @@ TEST_F(TechnologiesWindowTest, ResearchingATechnologyMovesItToTheLearnedTabAndCe
     HintPanelController* panel = OpenCell(window, "Research", "Masonry");
     ASSERT_NE(panel, nullptr);
     Shot("tech-2-panel");
-    panel->OnBuy();
+    Tap(panel->_buyButton->GetGameObject());
     Frames(30);
     EXPECT_EQ(Count("!Masonry"), 1);
     EXPECT_EQ(Count("knowledge"), 90);
