@@ -179,6 +179,8 @@ void TechSetter::UpdateData(const std::shared_ptr<KeeperItem>& item) {
         _currentObject = item;
         _currModification = row;
         _currModificationIdWithExclamation = row->Id.rfind('!', 0) == 0 ? row->Id : "!" + row->Id;
+        // Named after its row, so a scripted play can reach it.
+        GetGameObject().SetName(row->Id);
     }
     if (engine::Image* icon = iconView.Get(); icon && !icon->GetSprite())
         icon->SetSprite(GameResourcesKeeper::Instance().GetSpriteById(row->IconId, true, false, row->ModificationType));
@@ -277,6 +279,11 @@ void TechTreeSetter::OnEnable() {
     BuildingSetter::OnEnable();
     ShouldSwitchSelectedBackState = false;
     if (engine::Image* image = selectedBack.Get()) image->SetEnabled(true);
+}
+
+void TechTreeSetter::UpdateData(const std::shared_ptr<KeeperItem>& item) {
+    BuildingSetter::UpdateData(item);
+    if (_currModification) GetGameObject().SetName(_currModification->Id);
 }
 
 void TechTreeSetter::FirstTimeShow(bool show) {
