@@ -363,9 +363,15 @@ void BattleShower::OnBattleEnds() {
         OnClosePopupEvent();
         return;
     }
-    if (_battleSystem->SetupFailed()) popup->SetText(_battleSystem->SetupError());
     popup->AllowToClose(true);
     popup->SkipRoundsEvent.RemoveListener(skipListener);
+    if (_battleSystem->SetupFailed()) {
+        // Nothing was fought: the battle's popup goes and the player is told why.
+        popup->Close();
+        if (auto* info = ShowPopup<InfoPopup>(PopupsController::Type::InfoPopup))
+            info->SetText("\nThe army could not march: " + _battleSystem->SetupError() +
+                          "\nWhat the expedition cost was given back.\n");
+    }
 }
 
 void BattleShower::OnReclaimEvent() {

@@ -15,6 +15,8 @@
 #include "screens/military/BattlePresentation.h"
 #include "screens/military/ExpeditionHintPanelController.h"
 #include "screens/military/MilitaryWindow.h"
+#include "persistence/profile/PlayerDataHandler.h"
+#include "combat/military/MilitaryKeepers.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/popups/PromptPopup.h"
 
@@ -345,6 +347,125 @@ TEST_F(MilitaryTest, DecliningThePromptFleesAndKeepsTheArmy) {
     EXPECT_EQ(shower->LastPopup()->MainText()->GetText(), "\nYou flee cowardly!\n");
     EXPECT_EQ(shower->BattlePopup(), nullptr);
     EXPECT_EQ(Count("!footman"), 400);
+}
+
+TEST_F(MilitaryTest, TheTabIsMarkedWhileAnExpeditionCouldSetOutAndKeepsItsMarkWhileOpen) {
+    auto* rule = root->GetComponentInChildren<MilitaryCheckNotificationRule>(true);
+    ASSERT_NE(rule, nullptr);
+    rule->GetGameObject().SetActive(true);
+    Seconds(0.6f);
+    EXPECT_FALSE(rule->NotificationShown()) << "no army yet";
+    SetCount("!footman", 3);
+    SetCount("food", 100);
+    SetCount("supplies", 3);
+    Seconds(0.6f);
+    EXPECT_TRUE(rule->NotificationShown());
+    EXPECT_TRUE(rule->_newIcon->IsShown());
+
+    panel->MoveToMilitaryWindow();
+    SetCount("supplies", 0);
+    Seconds(1.1f);
+    EXPECT_TRUE(rule->NotificationShown()) << "the open tab keeps its mark";
+    panel->MoveToBuildingsTab();
+    Seconds(0.6f);
+    EXPECT_FALSE(rule->NotificationShown()) << "checked again once the tab is left";
+    EXPECT_FALSE(rule->_newIcon->IsShown());
+}
+
+TEST_F(MilitaryTest, ABattleThatCannotBeSetUpClosesItsPopupSaysWhyAndGivesTheCostBack) {
+    for (const char* item : {"!Basicweapons", "!Exploration", "!banner"}) SetCount(item, 1);
+    SetCount("!archer", 2);
+    SetCount("food", 100);
+    SetCount("supplies", 3);
+    // A reload with too few parameters: the figures do without it, the battle cannot.
+    MilitaryKeeper::Instance().GetById("archer")->SpecialEffects = "reload(1;2)";
+    host->ShowWindow("MilitaryWindow");
+    Frames(3);
+    auto* expedition = root->GetComponentInChildren<ExpeditionHintPanelController>(false);
+    ASSERT_NE(expedition, nullptr);
+    expedition->SetCombatServices(services);
+    random.script = {0.1f};  // the expedition meets an enemy
+    expedition->OnBuy();
+    Frames(1);
+    EXPECT_EQ(Count("food"), 80);
+    EXPECT_EQ(Count("supplies"), 2);
+    ASSERT_TRUE(expedition->LastBattle());
+    auto* prompt = dynamic_cast<PromptPopup*>(expedition->LastBattle()->LastPopup());
+    ASSERT_NE(prompt, nullptr);
+    prompt->OnYesClick();
+    Frames(2);
+    EXPECT_EQ(expedition->LastBattle()->BattlePopup(), nullptr) << "the battle's popup closed";
+    InfoPopup* info = expedition->LastBattle()->LastPopup();
+    ASSERT_NE(info, nullptr);
+    EXPECT_NE(info->MainText()->GetText().find("could not march"), std::string::npos);
+    EXPECT_EQ(Count("food"), 100) << "the cost is given back";
+    EXPECT_EQ(Count("supplies"), 3);
+    EXPECT_EQ(Count("!archer"), 2);
+}
+
+TEST_F(MilitaryTest, APeacefulFindOfNothingSaysSoAndAKnightBringsOneHeirloomLineOnce) {
+    host->ShowWindow("MilitaryWindow");
+    Frames(1);
+    auto* expedition = root->GetComponentInChildren<ExpeditionHintPanelController>(false);
+    ASSERT_NE(expedition, nullptr);
+    expedition->SetCombatServices(services);
+    auto popupFor = [&](const std::string& item, float amount) {
+        Expedition::Result result;
+        result.FoundResources.push_back({item, "", amount, false});
+        expedition->ShowExpeditionResources(result);
+        Frames(1);
+        return root->GetComponentsInChildren<BattleInfoPopup>(false).back();
+    };
+    BattleInfoPopup* empty = popupFor("!expeditions", 1);
+    EXPECT_EQ(empty->MainText()->GetText(), "\nYour expedition returned empty-handed.\n");
+    empty->Close();
+    Frames(1);
+
+    SetCount("!knight", 1);
+    random.script = {0.5f};  // no chance heirloom
+    BattleInfoPopup* first = popupFor("wood", 12.345f);
+    EXPECT_NE(first->MainText()->GetText().find("Expedition found:"), std::string::npos);
+    EXPECT_EQ(Count("!expeditionsWithKnight"), 1) << "the knight's heirloom is granted once";
+    ASSERT_FALSE(first->Rewards().empty());
+    EXPECT_FLOAT_EQ(first->Rewards().back().Ammount, 12.34f) << "two places, halves to even";
+    first->Close();
+    Frames(1);
+    BattleInfoPopup* second = popupFor("wood", 3);
+    for (const auto& line : second->Rewards()) EXPECT_FALSE(line.IsThatAHeirloom) << "never again";
+}
+
+TEST_F(MilitaryTest, TheExpeditionMarkerIsSeenOnlyAfterHalfASecond) {
+    PlayerDataHandler::Instance().PlayerData().ExpeditionUnlockedNewItem = false;
+    host->ShowWindow("MilitaryWindow");
+    Frames(1);
+    auto* expedition = root->GetComponentInChildren<ExpeditionHintPanelController>(false);
+    ASSERT_NE(expedition, nullptr);
+    Seconds(0.3f);
+    expedition->GetGameObject().SetActive(false);
+    EXPECT_FALSE(PlayerDataHandler::Instance().PlayerData().ExpeditionUnlockedNewItem) << "a glance";
+    expedition->GetGameObject().SetActive(true);
+    Seconds(0.6f);
+    expedition->GetGameObject().SetActive(false);
+    EXPECT_TRUE(PlayerDataHandler::Instance().PlayerData().ExpeditionUnlockedNewItem);
+}
+
+TEST_F(MilitaryTest, TheSeaPromptListsBothFleetsAndTheTerritoryAndAYesCountsTheExpansion) {
+    SetCount("!caravel", 2);
+    auto sea = std::make_shared<ExpansionBattleShower>(std::make_unique<ExpansionBattleSystem>(services), services);
+    shower = sea;
+    sea->ShowBattleSelection();
+    auto* prompt = dynamic_cast<PromptPopup*>(sea->LastPopup());
+    ASSERT_NE(prompt, nullptr);
+    const std::string text = prompt->MainText()->GetText();
+    EXPECT_EQ(text.rfind("\nIf you lose, all your ships will be lost.", 0), 0u) << text;
+    EXPECT_NE(text.find("2 Caravel"), std::string::npos) << text;
+    EXPECT_NE(text.find("(Power: 4  Structure: 12)"), std::string::npos) << text;
+    EXPECT_NE(text.find("Territory protected: "), std::string::npos) << text;
+    const float expansions = Count("!expansions");
+    prompt->OnYesClick();
+    Frames(1);
+    EXPECT_EQ(Count("!expansions"), expansions + 1);
+    EXPECT_NE(sea->BattlePopup(), nullptr);
 }
 
 }  // namespace
