@@ -17,6 +17,9 @@
 #include "screens/military/MilitaryWindow.h"
 #include "persistence/profile/PlayerDataHandler.h"
 #include "combat/military/MilitaryKeepers.h"
+#include "economy/heirlooms/HeirloomModel.h"
+#include "economy/heirlooms/HeirloomRepository.h"
+#include "framework/signals/HeirloomSignals.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/popups/PromptPopup.h"
 
@@ -63,10 +66,19 @@ protected:
         engine::Random::SetCurrent(&random);
         services.Sounds = &outside;
         services.Profile = &outside;
+        bus.DeclareSignal<Signals::HeirloomSignals::GenerateHeirloom>();
+        heirloomSub = bus.Subscribe<Signals::HeirloomSignals::GenerateHeirloom>([this] {
+            auto model = std::make_shared<Models::HeirloomModel>();
+            model->Name = "Heirloom " + std::to_string(++heirloomsMade);
+            heirlooms.AddHeirloom(model);
+        });
+        services.SignalBus = &bus;
+        services.Heirlooms = &heirlooms;
         PopupsController::Instance();
     }
     void TearDown() override {
         shower.reset();
+        heirloomSub.Unsubscribe();
         MainScreenTest::TearDown();
         MilitaryKeeper::ResetInstance();
         BattleKeeper::ResetInstance();
@@ -117,6 +129,10 @@ protected:
 
     HalfRandom random;
     RecordingOutside outside;
+    engine::di::SignalBus bus;
+    engine::di::SignalSubscription heirloomSub;
+    HeirloomRepository heirlooms;
+    int heirloomsMade = 0;
     CombatServices services;
     std::shared_ptr<BattleShower> shower;
 };
@@ -426,9 +442,15 @@ TEST_F(MilitaryTest, APeacefulFindOfNothingSaysSoAndAKnightBringsOneHeirloomLine
     BattleInfoPopup* first = popupFor("wood", 12.345f);
     EXPECT_NE(first->MainText()->GetText().find("Expedition found:"), std::string::npos);
     EXPECT_EQ(Count("!expeditionsWithKnight"), 1) << "the knight's heirloom is granted once";
-    ASSERT_FALSE(first->Rewards().empty());
+    ASSERT_EQ(first->Rewards().size(), 2u);
+    EXPECT_TRUE(first->Rewards().front().IsThatAHeirloom);
+    EXPECT_EQ(first->Rewards().front().Localization, "Heirloom 1");
     EXPECT_FLOAT_EQ(first->Rewards().back().Ammount, 12.34f) << "two places, halves to even";
-    first->Close();
+    Shot("expedition-heirloom.png");
+    // Accepting closes the find and shows the heirloom.
+    Tap(first->yesButton->GetGameObject());
+    Frames(1);
+    EXPECT_TRUE(Logged("showing HeirloomRewardPopup"));
     Frames(1);
     BattleInfoPopup* second = popupFor("wood", 3);
     for (const auto& line : second->Rewards()) EXPECT_FALSE(line.IsThatAHeirloom) << "never again";
