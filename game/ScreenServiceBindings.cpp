@@ -18,10 +18,16 @@ namespace Game {
 
 namespace {
 
-// The screen's popup controller; the singleton only knows it once someone asked for it.
+// The screen's popup controller and audio source; the singletons only know
+// them once someone asked for them.
 PopupsController* ScenePopups() {
     if (PopupsController::isInstanceInited()) return PopupsController::Instance();
-    return engine::FindObjectsOfType<PopupsController>(true).empty() ? nullptr : PopupsController::Instance();
+    return engine::FindObjectsOfType<PopupsController>().empty() ? nullptr : PopupsController::Instance();
+}
+
+AppAudioSource* SceneAudio() {
+    if (AppAudioSource::isInstanceInited()) return AppAudioSource::Instance();
+    return engine::FindObjectsOfType<AppAudioSource>().empty() ? nullptr : AppAudioSource::Instance();
 }
 
 class GameHintPanelServices final : public IHintPanelServices {
@@ -44,10 +50,10 @@ public:
         if (PopupsController* popups = ScenePopups()) popups->Show(PopupsController::Type::BoostEnablePopup, row);
     }
     void PlayPurchaseSound(const std::string& modificationType) override {
-        if (AppAudioSource::isInstanceInited()) AppAudioSource::Instance()->PlayModifiicationSound(modificationType);
+        if (AppAudioSource* audio = SceneAudio()) audio->PlayModifiicationSound(modificationType);
     }
     void PlayClickSound() override {
-        if (AppAudioSource::isInstanceInited()) AppAudioSource::Instance()->PlayDefaultSound();
+        if (AppAudioSource* audio = SceneAudio()) audio->PlayDefaultSound();
     }
     void RequestSave() override {
         if (bus) bus->Fire<Signals::ProgressSignals::SaveRequest>();
