@@ -20,6 +20,13 @@ void ProfileSettings::SetAudioActive(bool on) { PlayerDataHandler::Instance().Pl
 bool ProfileSettings::PushActive() const { return PlayerDataHandler::Instance().PlayerData().PushActive; }
 void ProfileSettings::SetPushActive(bool on) { PlayerDataHandler::Instance().PlayerData().PushActive = on; }
 
+float ProfileStatistics::TotalKnowledgeSpent() const {
+    return PlayerDataHandler::Instance().PlayerData().TotalKnowledgeSpent;
+}
+int32_t ProfileStatistics::NumberOfTechnologiesPurchased() const {
+    return PlayerDataHandler::Instance().PlayerData().NumberOfTechnologiesPurchased;
+}
+
 void AccountSettings::Construct(std::vector<Services::Authentication::ISocialGameService*> services,
                                 std::vector<Data::RemoteProgress*> remote) {
     social = services.empty() ? nullptr : services.front();
@@ -57,6 +64,7 @@ void ProvideSettingsBindings(Bootstrap::BindingTable& table) {
     table.Add({"MainInstaller", std::string(Bootstrap::Steps::NeighbourServices), "Settings", [](Container& c) {
                    c.Bind<Settings::ISettingsProfile>().To<ProfileSettings>().AsSingle();
                    c.Bind<Settings::ISettingsAccount>().To<AccountSettings>().AsSingle();
+                   c.Bind<IStatisticsProfile>().To<ProfileStatistics>().AsSingle();
                }});
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "screens/settings/SettingsPorts.h"
+#include "screens/statistics/StatisticsPopup.h"
 
 namespace Bootstrap {
 class BindingTable;
@@ -23,6 +24,13 @@ public:
     void SetAudioActive(bool on) override;
     bool PushActive() const override;
     void SetPushActive(bool on) override;
+};
+
+// The statistics' two profile figures, from the current profile.
+class ProfileStatistics final : public IStatisticsProfile {
+public:
+    float TotalKnowledgeSpent() const override;
+    int32_t NumberOfTechnologiesPurchased() const override;
 };
 
 // The login over the backend client and the platform's social service, where one is bound.

@@ -18,6 +18,7 @@
 #include "screens/boosts/ProductionBoostSetter.h"
 #include "screens/panel/HintPanelWindow.h"
 #include "screens/progress/ProgressPopups.h"
+#include "screens/statistics/StatisticsPopup.h"
 #include "screens/technologies/NewTechPopup.h"
 #include "screens/technologies/TechnologiesWindow.h"
 #include "screens/transportation/TradePopup.h"
@@ -58,4 +59,6 @@ void KeepScreenClassesLinked() {
         &TransportHintController::Describe, &TrainsHintPanel::Describe, &ShipPairListCreator::Describe,
         &ResourceToTrade::Describe, &TradePopup::Describe, &ResourceToGetPopup::Describe, &TrainContent::Describe,
         &TrainSetter::Describe, &TrainAnimation::Describe);
+    [[maybe_unused]] static const auto statistics =
+        std::make_tuple(&StatisticsPopup::Describe, &StatisticPanelLabel::Describe);
 }
