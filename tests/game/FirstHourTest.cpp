@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
@@ -33,6 +34,11 @@
 #include "framework/session/App.h"
 #include "game/CompositionRoot.h"
 #include "screens/panel/HintPanelController.h"
+#include "screens/settings/SelectLanguagePopup.h"
+#include "screens/settings/SettingsPopup.h"
+#include "ui/topbar/TopBar.h"
+#include "framework/localization/LocalizationKeeper.h"
+#include "persistence/profile/PlayerDataHandler.h"
 #include "ui/hints/OpenHintCellButton.h"
 #include "tests/fixtures/PumpUntil.h"
 #include "tests/fixtures/TempDir.h"
@@ -240,6 +246,57 @@ TEST_F(FirstHourTest, ANewPlayersFirstHourThroughTheWindows) {
     ASSERT_TRUE(RunUntil([&] { return Affordable("library"); }, 1800)) << "the library never became affordable";
     EXPECT_EQ(BuyInWindow("Building", "BuildingsWindow", "BuildingsHintPanel", "library", "04-library"), "library");
     EXPECT_GE(Count("!Technologies_tab"), 1);
+
+    // The first technology: masonry from the research page, announced by its popup.
+    ASSERT_TRUE(RunUntil([&] { return Affordable("Masonry"); }, 1800)) << "masonry never became affordable";
+    EXPECT_EQ(BuyInWindow("Tech", "TechnologiesWindow", "TechHintPanel", "Masonry", "05-technologies"), "Masonry");
+    Frames(20);
+    engine::GameObject* newTech = Find("MainScreen/Popups/NewTechPopup");
+    ASSERT_TRUE(newTech && newTech->ActiveInHierarchy()) << "no new-technology popup";
+    Shot("06-new-technology");
+    Tap("MainScreen/Popups/NewTechPopup/Content/Ok");
+    EXPECT_EQ(Find("MainScreen/Popups/NewTechPopup"), nullptr);
+
+    // The settings: the sound switch, then the game in French and back.
+    {
+        TopBar* bar = engine::FindObjectOfType<TopBar>();
+        ASSERT_TRUE(bar && bar->_settingsButton);
+        TapObject(bar->_settingsButton->GetGameObject());
+        auto* settings = engine::FindObjectOfType<SettingsPopup>();
+        ASSERT_NE(settings, nullptr);
+        Shot("07-settings");
+        const bool sound = PlayerDataHandler::Instance().PlayerData().AudioActive;
+        TapObject(settings->_audioToggle->GetGameObject());
+        EXPECT_NE(PlayerDataHandler::Instance().PlayerData().AudioActive, sound);
+        TapObject(settings->_audioToggle->GetGameObject());
+        EXPECT_EQ(PlayerDataHandler::Instance().PlayerData().AudioActive, sound);
+
+        const std::string english = LocalizationKeeper::Instance().Localize("buildings_info_title");
+        for (const std::string language : {"fr", "en"}) {
+            settings = engine::FindObjectOfType<SettingsPopup>();
+            ASSERT_NE(settings, nullptr);
+            TapObject(settings->_languageButton->GetGameObject());
+            auto* picker = engine::FindObjectOfType<SelectLanguagePopup>();
+            ASSERT_NE(picker, nullptr);
+            const auto& entries = picker->EntryLanguages();
+            const auto at = std::find(entries.begin(), entries.end(), language);
+            ASSERT_NE(at, entries.end()) << language;
+            picker->languagesRect->SetSelectedIndex(static_cast<int>(at - entries.begin()));
+            Frames(10);
+            if (language == "fr") Shot("08-language");
+            TapObject(picker->_okayButton->GetGameObject());
+            EXPECT_EQ(LocalizationKeeper::Instance().GetCurrentLanguage(), language);
+            const std::string shown = LocalizationKeeper::Instance().Localize("buildings_info_title");
+            if (language == "fr") {
+                EXPECT_NE(shown, english) << "the buildings' title is the same in French";
+                Shot("09-settings-french");
+            } else {
+                EXPECT_EQ(shown, english);
+            }
+        }
+        settings = engine::FindObjectOfType<SettingsPopup>();
+        if (settings) TapObject(settings->_closeButton->GetGameObject());
+    }
 
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
