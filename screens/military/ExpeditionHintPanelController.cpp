@@ -95,12 +95,20 @@ void ExpeditionHintPanelController::FillData() {
     if (engine::Image* icon = _healIcon.Get()) icon->SetSprite(sprites.GetSpriteById("cleric_ico", true));
     if (engine::GameObject* root = HealingRoot.Get()) root->SetActive(heal != 0);
     ModificationBuyRulesList* list = BuyRulesList.Get();
-    if (list) list->SetFakeFullness(expedition.IsTutorialActive());
+    const bool lesson = expedition.IsTutorialActive();
+    if (list) list->SetFakeFullness(lesson);
     CheckRequirements();
     if (engine::GameObject* start = StartButton()) start->SetActive(true);
     if (list) {
         list->ElementPrefab = BuyRulePrefab;
         list->ProcessQueryResult(costs);
+        // The list hands its rows the lesson's look only after they wrote their counts.
+        if (const auto* rows = list->CacheChildSetters())
+            for (IQueryObjectSetter* setter : *rows)
+                if (auto* row = dynamic_cast<ModificationBuyRuleSetter*>(setter)) {
+                    row->SetFakeFulness(lesson);
+                    row->SetCount();
+                }
     }
     UpdateAvailability();
 }

@@ -17,6 +17,7 @@
 #include "screens/military/MilitaryWindow.h"
 #include "persistence/profile/PlayerDataHandler.h"
 #include "combat/military/MilitaryKeepers.h"
+#include "framework/services/ITutorial.h"
 #include "economy/heirlooms/HeirloomModel.h"
 #include "economy/heirlooms/HeirloomRepository.h"
 #include "framework/signals/HeirloomSignals.h"
@@ -488,6 +489,56 @@ TEST_F(MilitaryTest, TheSeaPromptListsBothFleetsAndTheTerritoryAndAYesCountsTheE
     Frames(1);
     EXPECT_EQ(Count("!expansions"), expansions + 1);
     EXPECT_NE(sea->BattlePopup(), nullptr);
+}
+
+class ExpeditionStep final : public Services::ITutorialStep {
+public:
+    const std::string& Id() const override { return id; }
+    const std::string& WindowName() const override { return id; }
+    std::string id = "expedition_tutorial";
+};
+
+class ExpeditionTutorial final : public Services::ITutorial {
+public:
+    void Init() override {}
+    void CheckTutorialStage() override {}
+    void Update() override {}
+    engine::Observable<const Services::ITutorialStep*> StepStarted() const override { return {}; }
+    engine::Observable<const Services::ITutorialStep*> StageFinished() const override { return {}; }
+    const Services::ITutorialStep* ActiveStep() const override { return active ? &step : nullptr; }
+    ExpeditionStep step;
+    bool active = true;
+};
+
+TEST_F(MilitaryTest, DuringTheExpeditionLessonTheCostsShowAsMetAndTheStartIsOpenWithNothingToPay) {
+    for (const char* item : {"!Basicweapons", "!Exploration", "!banner"}) SetCount(item, 1);
+    SetCount("food", 0);
+    SetCount("supplies", 0);
+    ExpeditionTutorial tutorial;
+    services.Tutorial = &tutorial;
+    host->ShowWindow("MilitaryWindow");
+    Frames(2);
+    auto* expedition = root->GetComponentInChildren<ExpeditionHintPanelController>(false);
+    ASSERT_NE(expedition, nullptr);
+    expedition->SetCombatServices(services);
+    auto shortRows = [&] {
+        int red = 0;
+        for (auto* row : expedition->GetGameObject().GetComponentsInChildren<ModificationBuyRuleSetter>(false))
+            if (!row->GetGameObject().IsDestroyPending() && row->CountLabel->GetText().find("#7E939E") != std::string::npos)
+                ++red;
+        return red;
+    };
+    expedition->FillData();
+    Frames(1);
+    EXPECT_EQ(shortRows(), 0) << "the lesson's costs show as met";
+    EXPECT_TRUE(expedition->_startExpeditionButton->IsInteractable());
+
+    tutorial.active = false;
+    expedition->FillData();
+    Frames(1);
+    EXPECT_EQ(shortRows(), 2) << "food and supplies are short";
+    EXPECT_FALSE(expedition->_startExpeditionButton->IsInteractable());
+    services.Tutorial = nullptr;
 }
 
 }  // namespace
