@@ -199,6 +199,7 @@ protected:
         walk(root);
         return cells;
     }
+    static float WoodCap() { return InventoryBridge::Instance().GetMaxCountOf("wood"); }
     static bool Affordable(const std::string& id) { return Row(id) && Row(id)->CanUse(); }
 
     static float Count(const std::string& id) { return InventoryBridge::Instance().GetCountOf(id); }
@@ -229,12 +230,28 @@ TEST_F(FirstHourTest, ANewPlayersFirstHourThroughTheWindows) {
     // The first house, from the buildings window's first cell and its panel.
     ASSERT_TRUE(RunUntil([&] { return Affordable("house"); }, 600)) << "the kingdom never earned its house";
     EXPECT_EQ(BuyInWindow("Building", "BuildingsWindow", "BuildingsHintPanel", "house", "02-buildings"), "house");
-    const float citizens = Count("population");
-    ASSERT_GE(citizens, 1) << "the house brought no citizen";
+    ASSERT_GE(Count("population"), 1) << "the house brought no citizen";
+
+    // The quest chain's first quest, claimed on the home window: its reward as the data gives it.
+    {
+        Tap(std::string(Tabs) + "Quests");
+        engine::GameObject* column = Find(std::string(Host) + "QuestsWindow/Quests/Column");
+        ASSERT_TRUE(column && column->ChildCount() > 0) << "no quest listed";
+        engine::GameObject* first = Descendant(*column, "QuestRow");
+        ASSERT_NE(first, nullptr);
+        TapObject(*first, 30);
+        Shot("03-quest");
+        const float reward = Change("quest_house", "wood");
+        ASSERT_GT(reward, 0);
+        const float wood = Count("wood");
+        Tap(std::string(Host) + "QuestsWindow/Quests/DetailAnchor/Detail/Claim", 1);
+        EXPECT_EQ(Count("!quest_house"), 1) << "the first quest was not claimed";
+        EXPECT_NEAR(Count("wood"), std::min(wood + reward, WoodCap()), 0.5f);
+    }
 
     // A job for the new citizen: a woodcutter, hired in the jobs window the house opened.
     ASSERT_TRUE(RunUntil([&] { return Affordable("woodcutter"); }, 600));
-    EXPECT_EQ(BuyInWindow("Jobs", "JobsWindow", "JobsHintPanel", "woodcutter", "03-jobs"), "woodcutter");
+    EXPECT_EQ(BuyInWindow("Jobs", "JobsWindow", "JobsHintPanel", "woodcutter", "04-jobs"), "woodcutter");
 
     // Two more houses, a stonecutter and the library, which opens the technologies.
     for (int i = 0; i < 2; ++i) {
@@ -244,16 +261,16 @@ TEST_F(FirstHourTest, ANewPlayersFirstHourThroughTheWindows) {
     ASSERT_TRUE(RunUntil([&] { return Affordable("stonecutter"); }, 900));
     EXPECT_EQ(BuyInWindow("Jobs", "JobsWindow", "JobsHintPanel", "stonecutter"), "stonecutter");
     ASSERT_TRUE(RunUntil([&] { return Affordable("library"); }, 1800)) << "the library never became affordable";
-    EXPECT_EQ(BuyInWindow("Building", "BuildingsWindow", "BuildingsHintPanel", "library", "04-library"), "library");
+    EXPECT_EQ(BuyInWindow("Building", "BuildingsWindow", "BuildingsHintPanel", "library", "05-library"), "library");
     EXPECT_GE(Count("!Technologies_tab"), 1);
 
     // The first technology: masonry from the research page, announced by its popup.
     ASSERT_TRUE(RunUntil([&] { return Affordable("Masonry"); }, 1800)) << "masonry never became affordable";
-    EXPECT_EQ(BuyInWindow("Tech", "TechnologiesWindow", "TechHintPanel", "Masonry", "05-technologies"), "Masonry");
+    EXPECT_EQ(BuyInWindow("Tech", "TechnologiesWindow", "TechHintPanel", "Masonry", "06-technologies"), "Masonry");
     Frames(20);
     engine::GameObject* newTech = Find("MainScreen/Popups/NewTechPopup");
     ASSERT_TRUE(newTech && newTech->ActiveInHierarchy()) << "no new-technology popup";
-    Shot("06-new-technology");
+    Shot("07-new-technology");
     Tap("MainScreen/Popups/NewTechPopup/Content/Ok");
     EXPECT_EQ(Find("MainScreen/Popups/NewTechPopup"), nullptr);
 
@@ -264,7 +281,7 @@ TEST_F(FirstHourTest, ANewPlayersFirstHourThroughTheWindows) {
         TapObject(bar->_settingsButton->GetGameObject());
         auto* settings = engine::FindObjectOfType<SettingsPopup>();
         ASSERT_NE(settings, nullptr);
-        Shot("07-settings");
+        Shot("08-settings");
         const bool sound = PlayerDataHandler::Instance().PlayerData().AudioActive;
         TapObject(settings->_audioToggle->GetGameObject());
         EXPECT_NE(PlayerDataHandler::Instance().PlayerData().AudioActive, sound);
@@ -283,13 +300,13 @@ TEST_F(FirstHourTest, ANewPlayersFirstHourThroughTheWindows) {
             ASSERT_NE(at, entries.end()) << language;
             picker->languagesRect->SetSelectedIndex(static_cast<int>(at - entries.begin()));
             Frames(10);
-            if (language == "fr") Shot("08-language");
+            if (language == "fr") Shot("09-language");
             TapObject(picker->_okayButton->GetGameObject());
             EXPECT_EQ(LocalizationKeeper::Instance().GetCurrentLanguage(), language);
             const std::string shown = LocalizationKeeper::Instance().Localize("buildings_info_title");
             if (language == "fr") {
                 EXPECT_NE(shown, english) << "the buildings' title is the same in French";
-                Shot("09-settings-french");
+                Shot("10-settings-french");
             } else {
                 EXPECT_EQ(shown, english);
             }
