@@ -7,12 +7,17 @@
 #include "framework/context/CheckInternetConnectionService.h"
 #include "framework/session/IPopupsController.h"
 #include "framework/session/ISessionEvents.h"
+#include "services/ads/AppLovinHandler.h"
 
 namespace Game {
 
-void StandInChestAds::ShowRewardedAds(Config::AdvertismentType, std::function<void(bool)> callback) {
-    engine::Debug::Log("[Chests] no rewarded ads in this build; the chest stays closed");
-    if (callback) callback(false);
+void ChestAdsAdapter::ShowRewardedAds(Config::AdvertismentType type, std::function<void(bool)> callback) {
+    if (!ads) {
+        engine::Debug::Log("[Chests] no ads handler; the chest stays closed");
+        if (callback) callback(false);
+        return;
+    }
+    ads->ShowRewardedAds(type, std::move(callback));
 }
 
 void ProvideChestBindings(Bootstrap::BindingTable& table) {
@@ -23,7 +28,7 @@ void ProvideChestBindings(Bootstrap::BindingTable& table) {
     table.Provide("ChestUpdateGameRule",
                   [](Container& c) { InjectionExtensions::InstallRule<ChestUpdateGameRule>(c); });
     table.Add({"CoreInstaller", std::string(Bootstrap::Steps::InstallHandlers), "ChestAds",
-               [](Container& c) { c.Bind<IChestRewardedAds>().To<StandInChestAds>().AsSingle(); }});
+               [](Container& c) { c.Bind<IChestRewardedAds>().To<ChestAdsAdapter>().AsSingle(); }});
 }
 
 }  // namespace Game

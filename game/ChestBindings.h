@@ -8,12 +8,18 @@ namespace Bootstrap {
 class BindingTable;
 }
 
+class AppLovinHandler;
+
 namespace Game {
 
-// Until the rewarded-ad service is bound: no ad is shown, so no chest opens by ad.
-class StandInChestAds final : public IChestRewardedAds {
+// The chests' rewarded ad, through the ads handler; it answers every request once.
+class ChestAdsAdapter final : public IChestRewardedAds {
 public:
+    void Construct(AppLovinHandler& handler) { ads = &handler; }
     void ShowRewardedAds(Config::AdvertismentType type, std::function<void(bool)> callback) override;
+
+private:
+    AppLovinHandler* ads = nullptr;
 };
 
 // The chest repository, both chest rules and the ads they ask (its own "ChestAds" slot).

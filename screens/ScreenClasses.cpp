@@ -4,7 +4,9 @@
 
 #include "screens/buildings/BuildingSetter.h"
 #include "screens/buildings/BuildingsWindow.h"
+#include "screens/chests/ChestScreens.h"
 #include "screens/facilities/FacilitiesWindow.h"
+#include "screens/heirlooms/HeirloomScreens.h"
 #include "screens/jobs/JobsWindow.h"
 #include "screens/legacy/LegacyWindow.h"
 #include "screens/market/MarketMerchantDealManager.h"
@@ -61,4 +63,7 @@ void KeepScreenClassesLinked() {
         &TrainSetter::Describe, &TrainAnimation::Describe);
     [[maybe_unused]] static const auto statistics =
         std::make_tuple(&StatisticsPopup::Describe, &StatisticPanelLabel::Describe);
+    [[maybe_unused]] static const auto heirloomsAndChests =
+        std::make_tuple(&HeirloomWindow::Describe, &HeirloomRewardPopup::Describe, &RewardPopup::Describe,
+                        &ChestPresenter::Describe);
 }
