@@ -41,14 +41,6 @@ namespace {
 
 }  // namespace
 
-// ---- a find line
-
-void FoundResourceLabel::Describe(engine::reflect::TypeBuilder<FoundResourceLabel>& type) {
-    type.Field("resources", &FoundResourceLabel::resources)
-        .Field("icon", &FoundResourceLabel::icon)
-        .Field("ammount", &FoundResourceLabel::ammount);
-}
-
 // ---- the reclaim offer
 
 void ReclaimTroopsPopup::Start() {
@@ -462,6 +454,5 @@ void ExpansionBattleShower::ShowBattleSelection() {
     };
 }
 
-REGISTER_TEMPLATE_COMPONENT(FoundResourceLabel);
 REGISTER_TEMPLATE_COMPONENT(ReclaimTroopsPopup);
 REGISTER_TEMPLATE_COMPONENT(BattleInfoPopup);

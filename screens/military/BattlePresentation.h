@@ -15,6 +15,7 @@
 #include "framework/keepers/KeeperEvent.h"
 #include "ui/popups/InfoPopup.h"
 #include "ui/popups/PopupsController.h"
+#include "ui/widgets/Holders.h"
 
 namespace engine {
 class Template;
@@ -25,16 +26,6 @@ class ReclaimOffer;
 
 // The popups of the running scene, or null where it has none.
 PopupsController* ScenePopups();
-
-// One line of a battle's or expedition's find.
-class FoundResourceLabel : public engine::Component {
-public:
-    engine::Handle<engine::Text> resources;
-    engine::Handle<engine::Image> icon;
-    engine::Handle<engine::Text> ammount;
-
-    static void Describe(engine::reflect::TypeBuilder<FoundResourceLabel>& type);
-};
 
 // The offer inside a lost battle's popup to buy the troops back.
 class ReclaimTroopsPopup : public engine::Component {
