@@ -274,6 +274,21 @@ TEST_F(FirstHourTest, ANewPlayersFirstHourThroughTheWindows) {
     Tap("MainScreen/Popups/NewTechPopup/Content/Ok");
     EXPECT_EQ(Find("MainScreen/Popups/NewTechPopup"), nullptr);
 
+    // A purchase in the store with diamonds: the first boost, paid as its row says.
+    {
+        Tap("MainScreen/SafeArea/TopBar/Diamonds");
+        engine::GameObject* shop = Find(std::string(Host) + "ShopWindow");
+        ASSERT_TRUE(shop && shop->ActiveInHierarchy()) << "the diamonds did not open the store";
+        Shot("08-store");
+        const float price = -Change("boost_instant", "diamond");
+        ASSERT_GT(price, 0);
+        ASSERT_GE(Count("diamond"), price) << "a new kingdom cannot afford the first boost";
+        const float diamonds = Count("diamond");
+        Tap(std::string(Host) + "ShopWindow/Body/Items/Boost/Viewport/Content/Regular/shopItemTemplate/Buy");
+        EXPECT_FLOAT_EQ(Count("diamond"), diamonds - price);
+        Shot("09-store-bought");
+    }
+
     // The settings: the sound switch, then the game in French and back.
     {
         TopBar* bar = engine::FindObjectOfType<TopBar>();
@@ -281,7 +296,7 @@ TEST_F(FirstHourTest, ANewPlayersFirstHourThroughTheWindows) {
         TapObject(bar->_settingsButton->GetGameObject());
         auto* settings = engine::FindObjectOfType<SettingsPopup>();
         ASSERT_NE(settings, nullptr);
-        Shot("08-settings");
+        Shot("10-settings");
         const bool sound = PlayerDataHandler::Instance().PlayerData().AudioActive;
         TapObject(settings->_audioToggle->GetGameObject());
         EXPECT_NE(PlayerDataHandler::Instance().PlayerData().AudioActive, sound);
@@ -300,13 +315,13 @@ TEST_F(FirstHourTest, ANewPlayersFirstHourThroughTheWindows) {
             ASSERT_NE(at, entries.end()) << language;
             picker->languagesRect->SetSelectedIndex(static_cast<int>(at - entries.begin()));
             Frames(10);
-            if (language == "fr") Shot("09-language");
+            if (language == "fr") Shot("11-language");
             TapObject(picker->_okayButton->GetGameObject());
             EXPECT_EQ(LocalizationKeeper::Instance().GetCurrentLanguage(), language);
             const std::string shown = LocalizationKeeper::Instance().Localize("buildings_info_title");
             if (language == "fr") {
                 EXPECT_NE(shown, english) << "the buildings' title is the same in French";
-                Shot("10-settings-french");
+                Shot("12-settings-french");
             } else {
                 EXPECT_EQ(shown, english);
             }
