@@ -50,43 +50,26 @@ constexpr double FrameSeconds = 1.0 / 15.0;
 constexpr const char* Tabs = "MainScreen/SafeArea/TabBar/Scroll/Viewport/Content/";
 constexpr const char* Host = "MainScreen/SafeArea/WindowHost/";
 
-class FirstHourTest : public ::testing::Test {
+class FirstHourTest : public game_test::WholeGameTest {
 protected:
+    FirstHourTest() : WholeGameTest(FrameSeconds, "device-first-hour") {}
+
     void SetUp() override {
-        game_test::ResetGameState();
-        clock.SetFrameStep(FrameSeconds);
-        engine::Time::SetCurrent(&clock);
-        engine::MainThread::BindToCurrentThread();
-        engine::Application::SetPersistentDataPath(dataDir.Path());
-        engine::PlayerPrefs::Open(dataDir.Path());
-        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::string("device-first-hour"));
+        WholeGameTest::SetUp();
         logListener = engine::Debug::AddListener([this](engine::LogLevel level, const std::string& line) {
             if (level == engine::LogLevel::Error) errors.push_back(line);
         });
         events.Install(loop);
     }
     void TearDown() override {
-        loop.Shutdown();
-        bootstrap.reset();
-        game_test::ResetGameState();
-        engine::PlayerPrefs::Close();
+        WholeGameTest::TearDown();
         engine::Debug::RemoveListener(logListener);
-        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::nullopt);
-        engine::Time::SetCurrent(nullptr);
     }
 
     void StartGame() {
-        bootstrap = std::make_unique<Bootstrap::GameBootstrap>();
-        Game::CompositionRoot::Compose(*bootstrap);
-        ASSERT_TRUE(bootstrap->Start());
-        // The keepers load on worker threads: bounded in real time.
-        testing_support::PumpUntil(
-            [&] {
-                App* app = engine::FindObjectOfType<App>();
-                return app && app->IsProgressInit && engine::GameObject::Find("MainScreen/SafeArea/TabBar");
-            },
-            [&] { Frame(); });
-        ASSERT_NE(engine::GameObject::Find("MainScreen/SafeArea/TabBar"), nullptr) << "the main screen never came";
+        ASSERT_NE(WholeGameTest::StartGame(), nullptr);
+        ASSERT_TRUE(RunUntil([] { return engine::GameObject::Find("MainScreen/SafeArea/TabBar"); }, 30))
+            << "the main screen never came";
         Frames(30);
     }
 
@@ -214,11 +197,7 @@ protected:
         return total;
     }
 
-    testing_support::TempDir dataDir{"brambleholt-first-hour"};
-    engine::ManualClock clock;
-    engine::FrameLoop loop;
     engine::EventSystem events;
-    std::unique_ptr<Bootstrap::GameBootstrap> bootstrap;
     std::vector<std::string> errors;
     int logListener = 0;
 };

@@ -3,6 +3,12 @@
 // Process-wide state a whole-game test leaves behind: scenes, singletons,
 // keepers, frame hooks and posted work. Reset before and after each test.
 
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "combat/military/MilitaryKeepers.h"
 #include "economy/ages/Age.h"
 #include "economy/inventory/InventoryBridge.h"
 #include "economy/inventory/InventoryKeeper.h"
@@ -31,6 +37,15 @@
 #include "persistence/profile/PlayerDataHandler.h"
 #include "persistence/save/DataManager.h"
 #include "tests/fixtures/backend/TestBackend.h"
+#include "engine/core/Clock.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/sdk/DeviceInfo.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "framework/bootstrap/GameBootstrap.h"
+#include "game/CompositionRoot.h"
+#include "tests/fixtures/PumpUntil.h"
+#include "tests/fixtures/TempDir.h"
 
 namespace game_test {
 
@@ -57,6 +72,8 @@ inline void ResetGameState() {
     Trader::ResetInstance();
     ShipKeeper::ResetInstance();
     TradeKeeper::ResetInstance();
+    MilitaryKeeper::ResetInstance();
+    BattleKeeper::ResetInstance();
     Data::PlayerProgressService::ResetForTests();
     PlayerDataHandler::ResetInstance();
     Network::ServerApi::ResetForTests();
@@ -71,5 +88,65 @@ inline void ResetGameState() {
 inline bool ServerCopyChecked(const testing_support::TestBackend& backend) {
     return !backend.RequestsTo("/api/Player/Load").empty() && !Data::DataManager::IsLoadingProgress;
 }
+
+// The whole game on the manual clock, in a data folder of its own, as a device
+// of its own. StartGame composes and starts it and waits for the loaded kingdom.
+class WholeGameTest : public ::testing::Test {
+protected:
+    WholeGameTest(double frameSeconds, std::string deviceId)
+        : frameSeconds(frameSeconds), deviceId(std::move(deviceId)) {}
+
+    void SetUp() override {
+        ResetGameState();
+        clock.SetFrameStep(frameSeconds);
+        engine::Time::SetCurrent(&clock);
+        engine::MainThread::BindToCurrentThread();
+        engine::Application::SetPersistentDataPath(dataDir.Path());
+        engine::PlayerPrefs::Open(dataDir.Path());
+        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(deviceId);
+    }
+    void TearDown() override {
+        loop.Shutdown();
+        bootstrap.reset();
+        ResetGameState();
+        engine::PlayerPrefs::Close();
+        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::nullopt);
+        engine::Time::SetCurrent(nullptr);
+    }
+
+    // The running App once the kingdom is loaded (the keepers load on worker
+    // threads: bounded in real time, not frames); null, with a failure, if it never is.
+    App* StartGame() {
+        bootstrap = std::make_unique<Bootstrap::GameBootstrap>();
+        Game::CompositionRoot::Compose(*bootstrap);
+        if (!bootstrap->Start()) {
+            ADD_FAILURE() << "the game did not start";
+            return nullptr;
+        }
+        App* app = nullptr;
+        testing_support::PumpUntil(
+            [&] {
+                app = engine::FindObjectOfType<App>();
+                return app && app->IsProgressInit;
+            },
+            [&] { loop.RunFrame(); });
+        if (!app || !app->IsProgressInit) {
+            ADD_FAILURE() << "the kingdom never loaded";
+            return nullptr;
+        }
+        if (app->GameDataFailed()) ADD_FAILURE() << app->GameDataError();
+        return app;
+    }
+    void Seconds(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / frameSeconds) + 1; ++i) loop.RunFrame();
+    }
+
+    double frameSeconds;
+    std::string deviceId;
+    testing_support::TempDir dataDir{"brambleholt-e2e"};
+    engine::ManualClock clock;
+    engine::FrameLoop loop;
+    std::unique_ptr<Bootstrap::GameBootstrap> bootstrap;
+};
 
 }  // namespace game_test

@@ -44,62 +44,31 @@ public:
     void Seed(uint32_t) override {}
 };
 
-class MilitarySessionTest : public ::testing::Test {
+class MilitarySessionTest : public game_test::WholeGameTest {
 protected:
+    MilitarySessionTest() : WholeGameTest(0.05, "device-e2e-military") {}
     void SetUp() override {
-        game_test::ResetGameState();
-        MilitaryKeeper::ResetInstance();
-        BattleKeeper::ResetInstance();
-        clock.SetFrameStep(0.05);
-        engine::Time::SetCurrent(&clock);
+        WholeGameTest::SetUp();
         engine::Random::SetCurrent(&random);
-        engine::MainThread::BindToCurrentThread();
-        engine::Application::SetPersistentDataPath(dataDir.Path());
-        engine::PlayerPrefs::Open(dataDir.Path());
-        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::string("device-e2e-military"));
     }
     void TearDown() override {
-        loop.Shutdown();
-        bootstrap.reset();
-        game_test::ResetGameState();
-        MilitaryKeeper::ResetInstance();
-        BattleKeeper::ResetInstance();
-        engine::PlayerPrefs::Close();
-        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::nullopt);
+        WholeGameTest::TearDown();
         engine::Random::SetCurrent(nullptr);
-        engine::Time::SetCurrent(nullptr);
     }
     float Count(const std::string& id) { return InventoryBridge::Instance().GetCountOf(id); }
     void Give(const std::string& id, float amount) { InventoryBridge::Instance().AddToInventory(id, amount, nullptr); }
-    void Seconds(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / 0.05) + 1; ++i) loop.RunFrame();
-    }
     void Shot(const char* name) {
         engine::Canvas::ForceUpdateCanvases();
         if (const char* keep = std::getenv("BRAMBLEHOLT_TEST_SHOTS"))
             engine::ScreenCapture::CaptureToFile(std::filesystem::path(keep) / name, engine::ImageFormat::Png);
     }
 
-    testing_support::TempDir dataDir{"brambleholt-e2e-military"};
-    engine::ManualClock clock;
-    engine::FrameLoop loop;
     LowRandom random;
-    std::unique_ptr<Bootstrap::GameBootstrap> bootstrap;
 };
 
 TEST_F(MilitarySessionTest, TrainSendLoseAndBuyTheTroopsBackAllInTheMilitaryWindow) {
-    bootstrap = std::make_unique<Bootstrap::GameBootstrap>();
-    Game::CompositionRoot::Compose(*bootstrap);
-    ASSERT_TRUE(bootstrap->Start());
-    App* app = nullptr;
-    testing_support::PumpUntil(
-        [&] {
-            app = engine::FindObjectOfType<App>();
-            return app && app->IsProgressInit;
-        },
-        [&] { loop.RunFrame(); });
-    ASSERT_TRUE(app && app->IsProgressInit);
-    ASSERT_FALSE(app->GameDataFailed()) << app->GameDataError();
+    App* app = StartGame();
+    ASSERT_NE(app, nullptr);
     Seconds(8);  // past the loading screen
 
     // A kingdom that has researched its way to expeditions and owns a banner.

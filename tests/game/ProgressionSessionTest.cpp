@@ -41,50 +41,19 @@ namespace {
 
 constexpr double FrameSeconds = 0.05;
 
-class ProgressionSessionTest : public ::testing::Test {
+class ProgressionSessionTest : public game_test::WholeGameTest {
 protected:
-    void SetUp() override {
-        game_test::ResetGameState();
-        clock.SetFrameStep(FrameSeconds);
-        engine::Time::SetCurrent(&clock);
-        engine::MainThread::BindToCurrentThread();
-        engine::Application::SetPersistentDataPath(dataDir.Path());
-        engine::PlayerPrefs::Open(dataDir.Path());
-        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::string("device-e2e-ages"));
-    }
-    void TearDown() override {
-        loop.Shutdown();
-        bootstrap.reset();
-        game_test::ResetGameState();
-        engine::PlayerPrefs::Close();
-        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::nullopt);
-        engine::Time::SetCurrent(nullptr);
-    }
+    ProgressionSessionTest() : WholeGameTest(FrameSeconds, "device-e2e-ages") {}
     float Count(const std::string& id) { return InventoryBridge::Instance().GetCountOf(id); }
     std::shared_ptr<Modification> Row(const std::string& id) { return ModificationsKeeper::Instance().GetById(id); }
     // The data's own price, through the purchase test.
     bool Affordable(const std::string& id) { return Row(id)->CanUse(); }
 
-    testing_support::TempDir dataDir{"brambleholt-e2e-ages"};
-    engine::ManualClock clock;
-    engine::FrameLoop loop;
-    std::unique_ptr<Bootstrap::GameBootstrap> bootstrap;
 };
 
 TEST_F(ProgressionSessionTest, AFreshKingdomClaimsItsFirstQuestAndReachesItsFirstAgeWithTheRewardPaidOnce) {
-    bootstrap = std::make_unique<Bootstrap::GameBootstrap>();
-    Game::CompositionRoot::Compose(*bootstrap);
-    ASSERT_TRUE(bootstrap->Start());
-    App* app = nullptr;
-    // The keepers load on worker threads: bounded in real time, not frames.
-    testing_support::PumpUntil(
-        [&] {
-            app = engine::FindObjectOfType<App>();
-            return app && app->IsProgressInit;
-        },
-        [&] { loop.RunFrame(); });
-    ASSERT_TRUE(app && app->IsProgressInit);
-    ASSERT_FALSE(app->GameDataFailed()) << app->GameDataError();
+    App* app = StartGame();
+    ASSERT_NE(app, nullptr);
     engine::di::Container& container = *bootstrap->Container();
     auto& bus = container.Resolve<engine::di::SignalBus>();
 

@@ -25,29 +25,10 @@
 namespace {
 
 // The whole game: a technology that opens an age, researched in the window.
-class TechnologySessionTest : public ::testing::Test {
+class TechnologySessionTest : public game_test::WholeGameTest {
 protected:
-    void SetUp() override {
-        game_test::ResetGameState();
-        clock.SetFrameStep(0.05);
-        engine::Time::SetCurrent(&clock);
-        engine::MainThread::BindToCurrentThread();
-        engine::Application::SetPersistentDataPath(dataDir.Path());
-        engine::PlayerPrefs::Open(dataDir.Path());
-        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::string("device-e2e-technology"));
-    }
-    void TearDown() override {
-        loop.Shutdown();
-        bootstrap.reset();
-        game_test::ResetGameState();
-        engine::PlayerPrefs::Close();
-        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::nullopt);
-        engine::Time::SetCurrent(nullptr);
-    }
+    TechnologySessionTest() : WholeGameTest(0.05, "device-e2e-technology") {}
     void Give(const std::string& id, float amount) { InventoryBridge::Instance().AddToInventory(id, amount, nullptr); }
-    void Seconds(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / 0.05) + 1; ++i) loop.RunFrame();
-    }
     template <typename T>
     static T* Shown(const std::string& rowId) {
         for (T* found : engine::FindObjectsOfType<T>())
@@ -55,24 +36,11 @@ protected:
         return nullptr;
     }
 
-    testing_support::TempDir dataDir{"brambleholt-e2e-technology"};
-    engine::ManualClock clock;
-    engine::FrameLoop loop;
-    std::unique_ptr<Bootstrap::GameBootstrap> bootstrap;
 };
 
 TEST_F(TechnologySessionTest, TheAgeATechnologyOpensWaitsForItsPopupToClose) {
-    bootstrap = std::make_unique<Bootstrap::GameBootstrap>();
-    Game::CompositionRoot::Compose(*bootstrap);
-    ASSERT_TRUE(bootstrap->Start());
-    App* app = nullptr;
-    testing_support::PumpUntil(
-        [&] {
-            app = engine::FindObjectOfType<App>();
-            return app && app->IsProgressInit;
-        },
-        [&] { loop.RunFrame(); });
-    ASSERT_TRUE(app && app->IsProgressInit);
+    App* app = StartGame();
+    ASSERT_NE(app, nullptr);
     Seconds(8);  // past the loading screen
 
     // A library, knowledge, and fifty invested in the economy: agriculture can be researched.
