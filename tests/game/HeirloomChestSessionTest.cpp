@@ -1,0 +1,197 @@
+// The whole game on the manual clock: a chest appears on the home screen, is
+// opened through the rewarded-ad handler and its rewards are accepted; the
+// heirlooms won show in the heirloom tab, where one is worn.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "economy/chests/ChestRepository.h"
+#include "economy/heirlooms/HeirloomRepository.h"
+#include "economy/heirlooms/HeirloomSlotService.h"
+#include "economy/inventory/InventoryBridge.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Threads.h"
+#include "engine/di/Container.h"
+#include "engine/di/SignalBus.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/sdk/DeviceInfo.h"
+#include "engine/sdk/IAdsPlatform.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
+#include "framework/bootstrap/GameBootstrap.h"
+#include "framework/bootstrap/InjectionExtensions.h"
+#include "framework/config/NetworkSettings.h"
+#include "framework/context/CheckInternetConnectionService.h"
+#include "framework/context/IInternetReachability.h"
+#include "framework/sceneflow/LoadingScreenView.h"
+#include "framework/session/App.h"
+#include "framework/signals/HeirloomSignals.h"
+#include "game/CompositionRoot.h"
+#include "screens/chests/ChestScreens.h"
+#include "screens/heirlooms/HeirloomScreens.h"
+#include "tests/fixtures/PumpUntil.h"
+#include "tests/fixtures/TempDir.h"
+#include "tests/framework/log/LogCapture.h"
+#include "tests/game/GameTestSupport.h"
+#include "ui/windows/ModificationPanelBehaviour.h"
+
+namespace {
+
+constexpr double FrameSeconds = 0.05;
+
+class AlwaysReachable : public Services::IInternetReachability {
+public:
+    bool IsInternetReachable() override { return true; }
+};
+
+// The player watches every ad to its end and closes it.
+class WatchedAd final : public engine::sdk::IHouseAd {
+public:
+    bool Play(const std::string&, double, std::function<void()> onCountdownEnd, std::function<void()> onClosed) override {
+        ++played;
+        if (onCountdownEnd) onCountdownEnd();
+        if (onClosed) onClosed();
+        return true;
+    }
+    bool IsShowing() const override { return false; }
+    int played = 0;
+};
+
+class HeirloomChestSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game_test::ResetGameState();
+        clock.SetFrameStep(FrameSeconds);
+        engine::Time::SetCurrent(&clock);
+        engine::MainThread::BindToCurrentThread();
+        engine::Application::SetPersistentDataPath(dataDir.Path());
+        engine::PlayerPrefs::Open(dataDir.Path());
+        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::string("device-chests-1"));
+    }
+    void TearDown() override {
+        loop.Shutdown();
+        bootstrap.reset();
+        game_test::ResetGameState();
+        engine::PlayerPrefs::Close();
+        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::nullopt);
+        engine::Time::SetCurrent(nullptr);
+    }
+    void Boot() {
+        bootstrap = std::make_unique<Bootstrap::GameBootstrap>();
+        Game::CompositionRoot::Compose(*bootstrap);
+        ASSERT_TRUE(bootstrap->Table().Provide("CheckInternetConnectionService", [this](engine::di::Container& c) {
+            c.Bind<Services::IInternetReachability>().To<AlwaysReachable>().AsSingle();
+            c.Bind<engine::sdk::IHouseAd>().FromInstance(ad);
+            Utils::InjectionExtensions::InstallService<Services::CheckInternetConnectionService>(c);
+        }));
+        ASSERT_TRUE(bootstrap->Start());
+        App* app = nullptr;
+        testing_support::PumpUntil(
+            [&] {
+                app = engine::FindObjectOfType<App>();
+                return app && app->IsProgressInit;
+            },
+            [&] { loop.RunFrame(); });
+        ASSERT_TRUE(app && app->IsProgressInit);
+        // The loading screen goes once the login has answered or failed: in real time.
+        testing_support::PumpUntil([] { return engine::FindObjectsOfType<LoadingScreenView>().empty(); },
+                                   [&] { loop.RunFrame(); });
+    }
+    bool Until(const std::function<bool()>& done, int frames = 600) {
+        for (int i = 0; i < frames && !done(); ++i) loop.RunFrame();
+        return done();
+    }
+    void Shot(const std::string& name) {
+        engine::Canvas::ForceUpdateCanvases();
+        if (const char* keep = std::getenv("BRAMBLEHOLT_TEST_SHOTS"))
+            engine::ScreenCapture::CaptureToFile(std::filesystem::path(keep) / (name + ".png"), engine::ImageFormat::Png);
+    }
+    template <typename T>
+    T& Resolve() {
+        return bootstrap->Container()->Resolve<T>();
+    }
+    static float Count(const std::string& id) { return InventoryBridge::Instance().GetCountOf(id); }
+
+    testing_support::TempDir dataDir{"brambleholt-chests"};
+    engine::ManualClock clock;
+    engine::FrameLoop loop;
+    LogCapture log;
+    WatchedAd ad;
+    std::unique_ptr<Bootstrap::GameBootstrap> bootstrap;
+};
+
+TEST_F(HeirloomChestSessionTest, AChestOpenedByAnAdGivesItsRewardsAndTheHeirloomsShowInTheirTab) {
+    Boot();
+    // Far enough on for chests to come.
+    InventoryBridge::Instance().AddToInventory("!Military_tab", 1, nullptr);
+    ChestModel& chest = *Resolve<ChestRepository>().GetChestByType(ChestTypes::regular);
+    chest.SetAppearingTimer(0);
+
+    ChestPresenter* presenter = nullptr;
+    ASSERT_TRUE(Until([&] {
+        for (auto* p : engine::FindObjectsOfType<ChestPresenter>())
+            if (p->_chestType == ChestTypes::regular && p->IsShown()) presenter = p;
+        return presenter != nullptr;
+    })) << "the regular chest never showed on the home screen";
+    Shot("chest-home");
+
+    presenter->_button->OnClick.Invoke();
+    RegularChestSelectionPopup* offer = nullptr;
+    ASSERT_TRUE(Until([&] {
+        auto found = engine::FindObjectsOfType<RegularChestSelectionPopup>();
+        offer = found.empty() ? nullptr : found.front();
+        return offer != nullptr;
+    }));
+    loop.RunFrame();
+    Shot("chest-offer");
+    const float coins = Count("coin");
+    const float boosts = Count("BoostTime");
+    offer->_openChestButton->OnClick.Invoke();
+
+    RewardPopup* reward = nullptr;
+    ASSERT_TRUE(Until([&] {
+        auto found = engine::FindObjectsOfType<RewardPopup>();
+        reward = found.empty() ? nullptr : found.front();
+        return reward && reward->_acceptRewardsButton->GetGameObject().ActiveSelf() && reward->Spawned().size() > 0;
+    })) << "no reward popup after the ad";
+    EXPECT_EQ(ad.played, 1);
+    EXPECT_FALSE(presenter->IsShown()) << "an opened chest leaves the home screen";
+    Until([] { return false; }, 30);
+    Shot("chest-rewards");
+    reward->_acceptRewardsButton->OnClick.Invoke();
+    loop.RunFrame();
+    EXPECT_GT(Count("coin") + Count("BoostTime"), coins + boosts);
+    EXPECT_TRUE(engine::FindObjectsOfType<RewardPopup>().empty());
+
+    // Heirlooms won elsewhere, shown in their tab; the first is worn.
+    auto& bus = Resolve<engine::di::SignalBus>();
+    for (int i = 0; i < 6; ++i) bus.Fire(Signals::HeirloomSignals::GenerateHeirloom{});
+    auto* host = engine::FindObjectOfType<ModificationPanelBehaviour>();
+    ASSERT_NE(host, nullptr);
+    host->ShowWindow(HeirloomWindow::ClassName);
+    Until([] { return false; }, 5);
+    auto* window = dynamic_cast<HeirloomWindow*>(host->GetCurrentWindow());
+    ASSERT_NE(window, nullptr);
+    auto* views = window->GetGameObject().GetComponent<HeirloomViewController>();
+    ASSERT_EQ(views->AllViews().size(), 6u);
+    HeirloomView* first = views->AllViews().front().Get();
+    first->Select();
+    Until([] { return false; }, 40);
+    HeirloomPackCtrl* pack = first->GetGameObject().GetComponentInParent<HeirloomPackCtrl>(true);
+    ASSERT_TRUE(pack && pack->HintOpen());
+    pack->Hint()->_equipButton->OnClick.Invoke();
+    loop.RunFrame();
+    EXPECT_TRUE(first->IsInSlot);
+    EXPECT_TRUE(first->Model->GetState());
+    views->AllViews()[1]->Select();
+    Until([] { return false; }, 40);
+    Shot("heirlooms-tab");
+}
+
+}  // namespace
