@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/anim/ParticleSystem.h"
@@ -68,6 +69,7 @@ struct UiRenderer::Quad {
 UiRenderer::UiRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 UiRenderer::~UiRenderer() {
+    ForgetAllScaled();
     for (auto& [id, entry] : textures_) SDL_DestroyTexture(entry.Texture);
     for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.Texture);
     if (roundedBox_) SDL_DestroyTexture(roundedBox_);
@@ -216,6 +218,13 @@ void UiRenderer::DrawPiece(SDL_Texture* texture, float srcX, float srcY, float s
         int flip = SDL_FLIP_NONE;
         if (du.x < 0) flip |= SDL_FLIP_HORIZONTAL;
         if (dv.y < 0) flip |= SDL_FLIP_VERTICAL;
+        if (flip == SDL_FLIP_NONE && (dst.w != src.w || dst.h != src.h)) {
+            if (SDL_Texture* copy = ScaledCopy(texture, src, dst.w, dst.h)) {
+                SetMod(copy, tint);
+                SDL_RenderCopy(renderer_, copy, nullptr, &dst);
+                return;
+            }
+        }
         if (flip == SDL_FLIP_NONE)
             SDL_RenderCopy(renderer_, texture, &src, &dst);
         else
@@ -729,6 +738,7 @@ SDL_Texture* UiRenderer::TextureFor(const std::shared_ptr<TexturePixels>& pixels
     }
     if (it != textures_.end()) {
         SDL_Surface* s = pixels->Surface;
+        ForgetScaled(it->second.Texture);
         if (it->second.Width == s->w && it->second.Height == s->h &&
             SDL_UpdateTexture(it->second.Texture, nullptr, s->pixels, s->pitch) == 0) {
             it->second.Version = pixels->Version;
@@ -792,7 +802,91 @@ SDL_Texture* UiRenderer::RoundedBox() {
     return roundedBox_;
 }
 
+SDL_Texture* UiRenderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
+    constexpr std::size_t budgetBytes = 96u << 20;
+    if (softwareRenderer_ < 0) {
+        SDL_RendererInfo info{};
+        softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+                            (info.flags & SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!softwareRenderer_ || w <= 0 || h <= 0 || static_cast<long long>(w) * h > 4'000'000) return nullptr;
+    const ScaledKey key{texture, src.x, src.y, src.w, src.h, w, h};
+    if (auto it = scaled_.find(key); it != scaled_.end()) {
+        it->second.LastFrame = frame_;
+        return it->second.Texture;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(w) * h * 4;
+    if (scaledBytes_ + bytes > budgetBytes) ForgetAllScaled();
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!copy) return nullptr;
+    // Scale into the copy as it is, alpha included; the tint comes when the copy is drawn.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &blend);
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    bool made = SDL_SetRenderTarget(renderer_, copy) == 0;
+    if (made) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        made = SDL_RenderCopy(renderer_, texture, &src, nullptr) == 0;
+        SDL_SetTextureBlendMode(texture, blend);
+        SDL_SetTextureColorMod(texture, r, g, b);
+        SDL_SetTextureAlphaMod(texture, a);
+    }
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetViewport(renderer_, &viewport);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    if (!made) {
+        SDL_DestroyTexture(copy);
+        softwareRenderer_ = 0;  // this renderer cannot draw into textures: scale as it draws
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    scaled_[key] = {copy, frame_};
+    scaledBytes_ += bytes;
+    return copy;
+}
+
+void UiRenderer::ForgetScaled(SDL_Texture* texture) {
+    for (auto it = scaled_.lower_bound(ScaledKey{texture, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN});
+         it != scaled_.end() && it->first.Texture == texture;) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(it->second.Texture, nullptr, nullptr, &w, &h);
+        scaledBytes_ -= std::min(scaledBytes_, static_cast<std::size_t>(w) * h * 4);
+        SDL_DestroyTexture(it->second.Texture);
+        it = scaled_.erase(it);
+    }
+}
+
+void UiRenderer::ForgetAllScaled() {
+    for (auto& [key, piece] : scaled_) SDL_DestroyTexture(piece.Texture);
+    scaled_.clear();
+    scaledBytes_ = 0;
+}
+
 void UiRenderer::Evict() {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->second.LastFrame + keepFrames < frame_) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(it->second.Texture, nullptr, nullptr, &w, &h);
+            scaledBytes_ -= std::min(scaledBytes_, static_cast<std::size_t>(w) * h * 4);
+            SDL_DestroyTexture(it->second.Texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = cutouts_.begin(); it != cutouts_.end();) {
         it = it->second.LastFrame + keepFrames < frame_ ? cutouts_.erase(it) : std::next(it);
     }
@@ -806,6 +900,7 @@ void UiRenderer::Evict() {
     particleSprites_.clear();
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.LastFrame + keepFrames < frame_) {
+            ForgetScaled(it->second.Texture);
             SDL_DestroyTexture(it->second.Texture);
             it = textures_.erase(it);
         } else {
@@ -814,6 +909,7 @@ void UiRenderer::Evict() {
     }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.LastFrame + keepFrames < frame_) {
+            ForgetScaled(it->second.Texture);
             SDL_DestroyTexture(it->second.Texture);
             it = texts_.erase(it);
         } else {

@@ -14,6 +14,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -121,6 +122,28 @@ private:
     // Sprites looked up by particle systems' SpriteName (null: not found); forgotten at each eviction.
     std::unordered_map<std::string, std::shared_ptr<Sprite>> particleSprites_;
     SDL_Texture* roundedBox_ = nullptr;
+
+    // The software renderer blends an unscaled copy several times faster than it
+    // scales and blends at once, so a piece drawn at another size is scaled once
+    // and kept. Keyed by the texture, the source rect and the drawn size.
+    struct ScaledKey {
+        SDL_Texture* Texture;
+        int X, Y, W, H, DrawW, DrawH;
+        bool operator<(const ScaledKey& o) const {
+            return std::tie(Texture, X, Y, W, H, DrawW, DrawH) < std::tie(o.Texture, o.X, o.Y, o.W, o.H, o.DrawW, o.DrawH);
+        }
+    };
+    struct ScaledPiece {
+        SDL_Texture* Texture = nullptr;
+        uint64_t LastFrame = 0;
+    };
+    SDL_Texture* ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int w, int h);
+    // A texture about to change or go: its scaled copies go first.
+    void ForgetScaled(SDL_Texture* texture);
+    void ForgetAllScaled();
+    std::map<ScaledKey, ScaledPiece> scaled_;
+    std::size_t scaledBytes_ = 0;
+    int softwareRenderer_ = -1;  // unknown until the first draw
 };
 
 }  // namespace engine
