@@ -179,6 +179,8 @@ void BuildingSetter::UpdateData(const std::shared_ptr<KeeperItem>& item) {
     InventoryBridge& inventory = InventoryBridge::Instance();
     if (!_currModification) {
         _currModification = row;
+        // Named after its row, so a scripted play can reach it.
+        GetGameObject().SetName(row->Id);
         TakeEffects();
         const float owned = inventory.GetCountOf("!" + row->Id);
         if (row->ModificationType == "Leader" && owned > 0) inventory.CheckLeaderMaxCountBonus(row->Id, owned);

@@ -281,11 +281,6 @@ void TechTreeSetter::OnEnable() {
     if (engine::Image* image = selectedBack.Get()) image->SetEnabled(true);
 }
 
-void TechTreeSetter::UpdateData(const std::shared_ptr<KeeperItem>& item) {
-    BuildingSetter::UpdateData(item);
-    if (_currModification) GetGameObject().SetName(_currModification->Id);
-}
-
 void TechTreeSetter::FirstTimeShow(bool show) {
     BuildingSetter::FirstTimeShow(show);
     if (OpenTechHintCellButton* button = openTechButton.Get()) button->NeedAdditionalSetup = show;

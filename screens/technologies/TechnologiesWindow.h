@@ -139,7 +139,6 @@ class TechTreeSetter : public BuildingSetter {
 public:
     engine::Handle<OpenTechHintCellButton> openTechButton;
 
-    void UpdateData(const std::shared_ptr<KeeperItem>& item) override;
     void FirstTimeShow(bool show) override;
 
     static void Describe(engine::reflect::TypeBuilder<TechTreeSetter>& type);
