@@ -37,6 +37,17 @@ Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f))
 
 float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
+// Every pixel fully opaque (RGBA32 pictures).
+bool AllOpaque(SDL_Surface* surface) {
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        for (int x = 0; x < surface->w; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+
 void SetMod(SDL_Texture* texture, Color tint) {
     SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(texture, Byte(tint.a));
@@ -218,13 +229,23 @@ void UiRenderer::DrawPiece(SDL_Texture* texture, float srcX, float srcY, float s
         int flip = SDL_FLIP_NONE;
         if (du.x < 0) flip |= SDL_FLIP_HORIZONTAL;
         if (dv.y < 0) flip |= SDL_FLIP_VERTICAL;
+        const bool copyOnly = tint.a >= 1.0f && Opaque(texture);
         if (flip == SDL_FLIP_NONE && (dst.w != src.w || dst.h != src.h)) {
             if (SDL_Texture* copy = ScaledCopy(texture, src, dst.w, dst.h)) {
                 SetMod(copy, tint);
+                SDL_SetTextureBlendMode(copy, copyOnly ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_RenderCopy(renderer_, copy, nullptr, &dst);
                 return;
             }
         }
+        if (copyOnly) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        struct RestoreBlend {
+            SDL_Texture* texture;
+            bool active;
+            ~RestoreBlend() {
+                if (active) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            }
+        } restore{texture, copyOnly};
         if (flip == SDL_FLIP_NONE)
             SDL_RenderCopy(renderer_, texture, &src, &dst);
         else
@@ -743,6 +764,7 @@ SDL_Texture* UiRenderer::TextureFor(const std::shared_ptr<TexturePixels>& pixels
             SDL_UpdateTexture(it->second.Texture, nullptr, s->pixels, s->pitch) == 0) {
             it->second.Version = pixels->Version;
             it->second.LastFrame = frame_;
+            opaque_[it->second.Texture] = AllOpaque(s);
             return it->second.Texture;
         }
         SDL_DestroyTexture(it->second.Texture);
@@ -757,6 +779,7 @@ SDL_Texture* UiRenderer::TextureFor(const std::shared_ptr<TexturePixels>& pixels
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     ++stats_.TexturesCreated;
     textures_[pixels->Id] = {texture, pixels->Version, pixels->Surface->w, pixels->Surface->h, frame_};
+    opaque_[texture] = AllOpaque(pixels->Surface);
     return texture;
 }
 
@@ -901,6 +924,7 @@ void UiRenderer::Evict() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.LastFrame + keepFrames < frame_) {
             ForgetScaled(it->second.Texture);
+            opaque_.erase(it->second.Texture);
             SDL_DestroyTexture(it->second.Texture);
             it = textures_.erase(it);
         } else {

@@ -137,6 +137,12 @@ private:
         SDL_Texture* Texture = nullptr;
         uint64_t LastFrame = 0;
     };
+    // Pictures without a transparent pixel are copied, not blended, when drawn untinted in alpha.
+    std::unordered_map<SDL_Texture*, bool> opaque_;
+    bool Opaque(SDL_Texture* texture) const {
+        auto it = opaque_.find(texture);
+        return it != opaque_.end() && it->second;
+    }
     SDL_Texture* ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int w, int h);
     // A texture about to change or go: its scaled copies go first.
     void ForgetScaled(SDL_Texture* texture);
