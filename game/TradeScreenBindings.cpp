@@ -2,7 +2,6 @@
 
 #include "engine/di/Container.h"
 #include "persistence/profile/PlayerDataHandler.h"
-#include "engine/core/Debug.h"
 #include "screens/market/MarketWindow.h"
 #include "screens/transportation/TransportationWindow.h"
 #include "ui/audio/AppAudioSource.h"
@@ -54,10 +53,6 @@ public:
     bool SeaExpansionNewItem() const override { return PlayerDataHandler::Instance().PlayerData().SeaExpansionNewItem; }
     void SetSeaExpansionNewItem(bool value) override {
         PlayerDataHandler::Instance().PlayerData().SeaExpansionNewItem = value;
-    }
-    void StartExpansion() override {
-        // The sea battle's selection screen has not been built: nothing is spent.
-        engine::Debug::LogWarning("[Docks] the sea battle screen is not there yet");
     }
 
 private:

@@ -165,6 +165,7 @@ bool MarketCellSetter::Buy(const std::string& currency) {
             EffectHelper::CreateResourceBoughtEffect(*rect, _lot->Resource->IconId,
                                                      std::trunc(std::min(20.0f, _lot->Count)));
     InventoryBridge::Instance().AddToInventory(id, _lot->Count, nullptr);
+    engine::Debug::Log("[Market] " + engine::text::ToString(_lot->Count) + " " + id + " for one " + currency);
     return true;
 }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/CombatContext.h"
+#include "combat/expedition/Expedition.h"
+#include "combat/expedition/ExpeditionBattleSystem.h"
 #include "combat/military/MilitaryKeepers.h"
 #include "economy/inventory/InventoryBridge.h"
 #include "economy/modifications/Modification.h"
@@ -22,6 +25,7 @@
 #include "framework/keepers/ResourcesKeeper.h"
 #include "framework/rules/Rule.h"
 #include "framework/rules/RulesKeeper.h"
+#include "screens/military/BattlePresentation.h"
 #include "ui/popups/BasePopup.h"
 #include "ui/popups/PromptPopup.h"
 #include "ui/windows/ModificationWindowBehaviour.h"
@@ -50,6 +54,14 @@ ITransportServices* FindTransportServices(engine::Component& from) {
 }
 
 // --- the window ----------------------------------------------------------------------
+
+void TransportationWindow::Construct(engine::di::SignalBus& signalBus, std::vector<IHintPanelServices*> panels,
+                                     std::vector<ITransportServices*> transport,
+                                     std::vector<CombatContext*> combatContexts) {
+    HintPanelWindow::Construct(signalBus, std::move(panels));
+    if (!transport.empty()) transportServices = transport.front();
+    if (!combatContexts.empty()) combat = &combatContexts.front()->Services();
+}
 
 std::string TransportationWindow::TimeLeftText(float timeLeft) {
     const float minutes = std::floor(timeLeft / 60);
@@ -223,7 +235,10 @@ void TransportationWindow::StartExpansion() {
     for (const auto& ship : ShipKeeper::Instance().GetAllItems())
         if (ship) crew += ship->GetShipCount() * ship->Crew;
     if (crew > bridge().GetCountOf("!sailor")) return refuse("Not enough crew");
-    if (services) services->StartExpansion();
+    Expansion expansion(*combat);
+    if (!expansion.Simulate().Battle) return;
+    _battleShower = std::make_shared<ExpansionBattleShower>(std::make_unique<ExpansionBattleSystem>(*combat), *combat);
+    _battleShower->ShowBattleSelection();
 }
 
 void TransportationWindow::Describe(engine::reflect::TypeBuilder<TransportationWindow>& type) {

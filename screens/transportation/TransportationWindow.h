@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/CombatServices.h"
 #include "engine/core/Handle.h"
 #include "engine/rx/Subscription.h"
 #include "engine/ui/Button.h"
@@ -20,6 +21,8 @@ template <typename T>
 class TypeBuilder;
 }
 class BasePopup;
+class BattleShower;
+class CombatContext;
 class TabInfoLabel;
 
 // What the docks need beyond the model: popups by name, sounds, the profile's
@@ -35,8 +38,6 @@ public:
     virtual void SetTradeMissionNewItem(bool value) = 0;
     virtual bool SeaExpansionNewItem() const = 0;
     virtual void SetSeaExpansionNewItem(bool value) = 0;
-    // Simulates a sea expansion and shows its battle selection.
-    virtual void StartExpansion() = 0;
 };
 
 class ITransportServicesHolder {
@@ -71,10 +72,8 @@ public:
     std::string _trainMedIconPath = "Icons/Resource Icons med/icon_trains_med";
 
     void Construct(engine::di::SignalBus& signalBus, std::vector<IHintPanelServices*> panels,
-                   std::vector<ITransportServices*> transport) {
-        HintPanelWindow::Construct(signalBus, std::move(panels));
-        if (!transport.empty()) transportServices = transport.front();
-    }
+                   std::vector<ITransportServices*> transport, std::vector<CombatContext*> combatContexts);
+    void SetCombatServices(CombatServices& services) { combat = &services; }
     void SetTransportServices(ITransportServices* services) { transportServices = services; }
     ITransportServices* TransportServices() override { return transportServices; }
 
@@ -88,6 +87,8 @@ public:
     void OnSpeedByDiamond();
     void OnPopupClosed();
     SpeedUpTradePopup* OpenSpeedUpPopup() const;
+    // The sea battle the last expansion started; null before one.
+    BattleShower* ExpansionShower() const { return _battleShower.get(); }
 
     // "Time: m:s.s" for the time left of a running trade.
     static std::string TimeLeftText(float timeLeft);
@@ -104,6 +105,9 @@ protected:
 private:
     void Write(const engine::Handle<engine::Text>& label, const std::string& text);
     ITransportServices* transportServices = nullptr;
+    CombatServices noCombat;
+    CombatServices* combat = &noCombat;
+    std::shared_ptr<BattleShower> _battleShower;
     engine::CompositeDisposable tradeStreams;
     engine::Handle<SpeedUpTradePopup> _tradeSpeedUpPopup;
     uint64_t addListener = 0;

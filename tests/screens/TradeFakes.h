@@ -56,11 +56,9 @@ public:
     void SetTradeMissionNewItem(bool value) override { tradeSeen = value; }
     bool SeaExpansionNewItem() const override { return expansionSeen; }
     void SetSeaExpansionNewItem(bool value) override { expansionSeen = value; }
-    void StartExpansion() override { ++expansions; }
 
     engine::GameObject* layer = nullptr;
     int clicks = 0;
-    int expansions = 0;
     std::vector<std::string> infos;
     std::vector<std::string> opened;
     bool tradeSeen = false;

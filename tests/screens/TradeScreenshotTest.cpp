@@ -12,6 +12,7 @@
 #include "framework/effects/EffectsKeeper.h"
 #include "framework/time/Timer.h"
 #include "screens/ScreenClasses.h"
+#include "screens/military/BattlePresentation.h"
 #include "tests/screens/TradeFakes.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -95,6 +96,13 @@ TEST_F(TradeScreenshotTest, TheMarketShowsBothListsAndTheMerchantOnceDealingIsKn
     coins[0]->OnBuyPress();
     EXPECT_GT(Count(coins[0]->Lot()->Resource->Id), before) << "the bundled market sells in batches above 0";
     Shot("market.png");
+
+    // Scrolled to its end, the merchant counts as seen.
+    EXPECT_FALSE(market.saw);
+    window->_scrollRect->SetVerticalNormalizedPosition(0);
+    Frames(5);
+    EXPECT_TRUE(market.saw);
+    Shot("market-merchant.png");
 }
 
 TEST_F(TradeScreenshotTest, TheDocksShowShipsTrainsAndTheTradeMission) {
@@ -124,6 +132,22 @@ TEST_F(TradeScreenshotTest, TheDocksShowShipsTrainsAndTheTradeMission) {
     Frames(30);
     EXPECT_TRUE(Trader::Instance()->ShipTrading());
     Shot("docks-trading.png");
+}
+
+TEST_F(TradeScreenshotTest, ExpansionOpensTheSeaBattlePromptOnceCareeningIsKnown) {
+    SetCount("!Careening", 1);
+    SetCount("!caravel", 2);
+    SetCount("!sailor", 6);
+    host->ShowWindow("TransportationWindow");
+    Frames(10);
+    auto* window = dynamic_cast<TransportationWindow*>(host->GetCurrentWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->ExpansionLock->ActiveSelf());
+    window->StartExpansion();
+    Frames(20);
+    ASSERT_NE(window->ExpansionShower(), nullptr);
+    EXPECT_NE(window->ExpansionShower()->LastPopup(), nullptr) << "the prompt before the battle";
+    Shot("expansion.png");
 }
 
 }  // namespace

@@ -191,8 +191,9 @@ TEST_F(TransportationTest, ExpansionChecksShipsMissionAndCrewAndNothingHappensUn
     EXPECT_EQ(docks.infos.back(), "Not enough crew") << "two caravels need six";
     EXPECT_TRUE(docks.expansionSeen);
     SetStock("!sailor", 6);
+    EXPECT_EQ(window.ExpansionShower(), nullptr);
     window.StartExpansion();
-    EXPECT_EQ(docks.expansions, 1);
+    ASSERT_NE(window.ExpansionShower(), nullptr) << "the sea battle is set up";
 }
 
 TEST_F(TransportationTest, TheTradeAmountIsClampedAndAnythingButANumberAboveZeroIsRefused) {
