@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "screens/ages/AgePanels.h"
 #include "screens/buildings/BuildingSetter.h"
 #include "screens/buildings/BuildingsWindow.h"
 #include "screens/chests/ChestScreens.h"
@@ -66,4 +67,7 @@ void KeepScreenClassesLinked() {
     [[maybe_unused]] static const auto heirloomsAndChests =
         std::make_tuple(&HeirloomWindow::Describe, &HeirloomRewardPopup::Describe, &RewardPopup::Describe,
                         &ChestPresenter::Describe);
+    [[maybe_unused]] static const auto ages = std::make_tuple(
+        &ChangeAgePanel::Describe, &ChangeAgeAfterPrestigePanel::Describe, &ChangeAgeAnimation::Describe,
+        &AgeAdvancementPopup::Describe, &AgeAdvancementSmallPopup::Describe, &AgePopup::Describe);
 }

@@ -17,6 +17,7 @@
 #include "framework/session/App.h"
 #include "screens/quests/QuestRows.h"
 #include "ui/animations/UiAnimations.h"
+#include "ui/audio/AppAudioSource.h"
 #include "ui/root/IUiSound.h"
 
 namespace {
@@ -88,6 +89,10 @@ void QuestsWindow::Awake() {
     ModificationWindowBehaviour::Awake();
     if (engine::Button* button = showHideButton.Get()) button->OnClick.AddListener([this] { OnShowHideButtonClicked(); });
     if (engine::Button* button = statisticsButton.Get()) button->OnClick.AddListener([this] { OnStatsButtonClicked(); });
+    if (ChangeAgePanel* age = changeAgePanel.Get())
+        if (engine::Button* okay = age->okeyButton.Get()) okay->OnClick.AddListener([this] { OnAgePanelOkay(); });
+    if (ChangeAgeAfterPrestigePanel* age = changeAgeAfterPrestigePanel.Get())
+        if (engine::Button* okay = age->okeyButton.Get()) okay->OnClick.AddListener([this] { OnAgePanelOkay(); });
     CollectImages();
     const int width = engine::Screen::Width();
     const int height = engine::Screen::Height();
@@ -122,6 +127,18 @@ void QuestsWindow::OnEnable() {
         appListeners = {app.CheckQuestWindow.AddListener([this] { UpdateWindow(); }),
                         app.CleanQuestSetters.AddListener([this] { CleanQuestSetters(); })};
     }
+    if (App::isInstanceInited()) {
+        App& app = *App::Instance();
+        ageListeners = {app.AgeChangedAction.AddListener([this] { ShowAgeChange(false); }),
+                        app.AgeChangedAfterPrestigeAction.AddListener([this] { ShowAgeChange(true); })};
+    }
+    if (ChangeAgeAnimation* animation = changeAgeAnimation.Get()) {
+        animation->OnEnableSetup();
+        ageAnimationListener = animation->AgeAnimationEndsAction.AddListener([this] {
+            if (ChangeAgePanel* age = changeAgePanel.Get()) age->InteractButtons(true);
+            if (ChangeAgeAfterPrestigePanel* age = changeAgeAfterPrestigePanel.Get()) age->InteractButtons(true);
+        });
+    }
     if (engine::RectTransform* town = townTransform.Get()) {
         town->SetAnchorMin({0, 0});
         town->SetAnchorMax({1, 1});
@@ -142,6 +159,15 @@ void QuestsWindow::OnDisable() {
         app.CleanQuestSetters.RemoveListener(appListeners[1]);
     }
     appListeners.clear();
+    if (App::isInstanceInited() && ageListeners.size() == 2) {
+        App& app = *App::Instance();
+        app.AgeChangedAction.RemoveListener(ageListeners[0]);
+        app.AgeChangedAfterPrestigeAction.RemoveListener(ageListeners[1]);
+    }
+    ageListeners.clear();
+    if (ChangeAgeAnimation* animation = changeAgeAnimation.Get())
+        animation->AgeAnimationEndsAction.RemoveListener(ageAnimationListener);
+    ageAnimationListener = 0;
     Intro_OldMan::OldManStartTalking().RemoveListener(talkingListener);
     Intro_OldMan::OldManStartWalking().RemoveListener(walkingListener);
 }
@@ -247,6 +273,26 @@ void QuestsWindow::OnStatsOkayButtonClicked() {
     if (engine::Button* button = showHideButton.Get()) button->SetInteractable(true);
 }
 
+void QuestsWindow::ShowAgeChange(bool afterPrestige) {
+    if (AppAudioSource::isInstanceInited()) AppAudioSource::Instance()->PlayPrestigeSound();
+    ChangeAgePanel* first = changeAgePanel.Get();
+    ChangeAgeAfterPrestigePanel* later = changeAgeAfterPrestigePanel.Get();
+    if (first) first->GetGameObject().SetActive(!afterPrestige);
+    if (later) later->GetGameObject().SetActive(afterPrestige);
+    SetInterfaceShown(false);
+    // Not to be pressed before the title has faded in.
+    if (first && !afterPrestige) first->InteractButtons(false);
+    if (later && afterPrestige) later->InteractButtons(false);
+    if (ChangeAgeAnimation* animation = changeAgeAnimation.Get()) animation->StartPlaying();
+}
+
+void QuestsWindow::OnAgePanelOkay() {
+    if (ChangeAgePanel* age = changeAgePanel.Get()) age->GetGameObject().SetActive(false);
+    if (ChangeAgeAfterPrestigePanel* age = changeAgeAfterPrestigePanel.Get()) age->GetGameObject().SetActive(false);
+    SetInterfaceShown(true);
+    if (ChangeAgeAnimation* animation = changeAgeAnimation.Get()) animation->Close();
+}
+
 void QuestsWindow::CleanQuestSetters() {
     for (auto* row : GetGameObject().GetComponentsInChildren<QuestSetter>(true)) {
         if (row->IsDestroyPending() || row->GetGameObject().IsDestroyPending()) continue;
@@ -266,6 +312,9 @@ void QuestsWindow::Describe(engine::reflect::TypeBuilder<QuestsWindow>& type) {
         .Field("showHideButton", &QuestsWindow::showHideButton)
         .Field("questsWindow", &QuestsWindow::questsWindow)
         .Field("statisticsWindow", &QuestsWindow::statisticsWindow)
+        .Field("changeAgePanel", &QuestsWindow::changeAgePanel)
+        .Field("changeAgeAfterPrestigePanel", &QuestsWindow::changeAgeAfterPrestigePanel)
+        .Field("changeAgeAnimation", &QuestsWindow::changeAgeAnimation)
         .Field("intro_OldMan", &QuestsWindow::intro_OldMan)
         .Field("chestButton", &QuestsWindow::chestButton)
         .Field("specialChestButton", &QuestsWindow::specialChestButton)

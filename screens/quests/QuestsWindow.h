@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEvent.h"
+#include "screens/ages/AgePanels.h"
 #include "screens/quests/QuestRows.h"
 #include "ui/animations/UiAnimations.h"
 #include "ui/windows/ModificationWindowBehaviour.h"
@@ -72,6 +73,10 @@ public:
     engine::Handle<engine::GameObject> chestButton;
     engine::Handle<engine::GameObject> specialChestButton;
     engine::Handle<QuestListCreator> questList;
+    // The new-age celebration: its panels and the animation over the town.
+    engine::Handle<ChangeAgePanel> changeAgePanel;
+    engine::Handle<ChangeAgeAfterPrestigePanel> changeAgeAfterPrestigePanel;
+    engine::Handle<ChangeAgeAnimation> changeAgeAnimation;
 
     bool isShowing = false;
     bool useUsusalAspect = false;
@@ -86,6 +91,9 @@ public:
     void OnShowHideButtonClicked();
     void OnStatsButtonClicked();
     void OnStatsOkayButtonClicked();
+    // A new age: the first kind before any legacy reset, the plain one after.
+    void ShowAgeChange(bool afterPrestige);
+    void OnAgePanelOkay();
     void CleanQuestSetters();
     void UpdateWindow();
 
@@ -120,4 +128,6 @@ private:
     std::vector<uint64_t> appListeners;
     uint64_t talkingListener = 0;
     uint64_t walkingListener = 0;
+    std::vector<uint64_t> ageListeners;
+    uint64_t ageAnimationListener = 0;
 };

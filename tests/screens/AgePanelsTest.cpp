@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "economy/ages/Age.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/text/NumberFormatter.h"
+#include "engine/ui/Canvas.h"
+#include "screens/ages/AgePanels.h"
+#include "screens/quests/HomeScreen.h"
+#include "screens/quests/QuestsWindow.h"
+#include "tests/ui/UiTestSupport.h"
+
+using namespace ui_test;
+
+namespace {
+
+class AgePanelsTest : public MainScreenTest {
+protected:
+    void BindMore() override { Age::ResetInstance(); }
+    void TearDown() override {
+        MainScreenTest::TearDown();
+        Age::ResetInstance();
+    }
+
+    QuestsWindow& Home() {
+        if (!home) {
+            InstallQuestsWindow(*root);
+            home = root->GetComponentInChildren<QuestsWindow>(true);
+            home->GetGameObject().InjectAll(container);
+            host->ShowWindow("QuestsWindow");
+            Frame();
+        }
+        return *home;
+    }
+    // The kingdom in the agriculture age.
+    void ReachAgriculture() {
+        SetCount("!Agriculture", 1);
+        Age::Instance().Init();
+    }
+    static void Shot(const std::string& name) {
+        const char* folder = std::getenv("BRAMBLEHOLT_TEST_SHOTS");
+        if (!folder) return;
+        engine::Canvas::ForceUpdateCanvases();
+        engine::ScreenCapture::CaptureToFile(std::filesystem::path(folder) / (name + ".png"), engine::ImageFormat::Png);
+    }
+
+    QuestsWindow* home = nullptr;
+};
+
+// Either panel: its buttons wait for the title to fade in; OK puts the bars back.
+TEST_F(AgePanelsTest, ThePanelOfANewAgeCannotBeLeftBeforeItsTitleHasFadedIn) {
+    for (const bool afterPrestige : {false, true}) {
+        SCOPED_TRACE(afterPrestige ? "after a reset" : "the first time");
+        ReachAgriculture();
+        QuestsWindow& window = Home();
+        ChangeAgeAnimation* animation = window.changeAgeAnimation.Get();
+        ASSERT_NE(animation, nullptr);
+        EXPECT_FALSE(animation->Playing());
+
+        window.ShowAgeChange(afterPrestige);
+        engine::GameObject& shown = afterPrestige ? window.changeAgeAfterPrestigePanel.Get()->GetGameObject()
+                                                  : window.changeAgePanel.Get()->GetGameObject();
+        engine::GameObject& hidden = afterPrestige ? window.changeAgePanel.Get()->GetGameObject()
+                                                   : window.changeAgeAfterPrestigePanel.Get()->GetGameObject();
+        engine::Button* okay = afterPrestige ? window.changeAgeAfterPrestigePanel.Get()->okeyButton.Get()
+                                             : window.changeAgePanel.Get()->okeyButton.Get();
+        EXPECT_TRUE(shown.ActiveSelf());
+        EXPECT_FALSE(hidden.ActiveSelf());
+        EXPECT_TRUE(animation->Playing());
+        EXPECT_FALSE(okay->Interactable());
+        EXPECT_FALSE(window.topBarRoot.Get()->ActiveSelf()) << "the bars make way";
+
+        Frames(60);  // the sun: 1.2 s, then about half a second of title
+        EXPECT_FALSE(okay->Interactable()) << "the title is still fading in";
+        Frames(60);
+        EXPECT_TRUE(okay->Interactable());
+        EXPECT_FLOAT_EQ(animation->newAgeTitle.Get()->GetColor().a, 1.0f);
+        EXPECT_EQ(animation->newAgeName.Get()->GetText(), "Agriculture age");
+        if (!afterPrestige) {
+            EXPECT_TRUE(window.changeAgePanel.Get()->shareButton.Get()->Interactable());
+            Shot("age-change");
+        }
+
+        Tap(okay->GetGameObject());
+        EXPECT_FALSE(shown.ActiveSelf());
+        EXPECT_FALSE(animation->Playing());
+        EXPECT_TRUE(window.topBarRoot.Get()->ActiveSelf());
+    }
+}
+
+TEST_F(AgePanelsTest, TheFirstPanelShowsTheAmountOfTheAgesRewardAsAPlainNumber) {
+    ReachAgriculture();
+    QuestsWindow& window = Home();
+    window.ShowAgeChange(false);
+    Frame();
+    ChangeAgePanel* panel = window.changeAgePanel.Get();
+    const float reward = panel->GetRewardForAgeAdvancement();
+    EXPECT_GT(reward, 0);
+    EXPECT_EQ(panel->_rewardCountText.Get()->GetText(), engine::text::ToString(reward));
+    EXPECT_EQ(panel->okeyText.Get()->GetText(), "OKAY");
+    EXPECT_EQ(panel->shareText.Get()->GetText(), "Share");
+}
+
+TEST_F(AgePanelsTest, TheAdvancementPopupsShowTheCurrentAge) {
+    ReachAgriculture();
+    for (const auto type : {PopupsController::Type::AgeAdvancementPopup, PopupsController::Type::AgeAdvancementSmallPopup}) {
+        auto* popup = dynamic_cast<AgeAdvancementPopup*>(popups->Show(type));
+        ASSERT_NE(popup, nullptr);
+        Frame();
+        EXPECT_EQ(popup->Title.Get()->GetText(), "A new age");
+        EXPECT_EQ(popup->AgeTitle2.Get()->GetText(), "Agriculture age");
+        EXPECT_EQ(popup->CongratulationText.Get()->GetText(), "Your kingdom has grown into a new age!");
+        EXPECT_NE(popup->AgeImage.Get()->GetSprite(), nullptr);
+        if (type == PopupsController::Type::AgeAdvancementPopup) Shot("age-popup");
+        popup->Close();
+        Frame();
+    }
+}
+
+}  // namespace
