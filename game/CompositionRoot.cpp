@@ -52,6 +52,7 @@
 #include "game/ShopBindings.h"
 #include "game/SessionAdapters.h"
 #include "game/SupportBindings.h"
+#include "game/TutorialBindings.h"
 #include "persistence/network/NetworkBindings.h"
 #include "persistence/progress/ServerProgressSync.h"
 #include "persistence/save/DataManager.h"
@@ -133,6 +134,7 @@ void CompositionRoot::BuildGameScene(engine::Scene& scene) {
     if (engine::GameObject* screen = BuildMainScreen()) {
         InstallQuestsWindow(*screen);
         InstallResourcesPanel(*screen);
+        InstallTutorialOverlay(*screen);
     }
 }
 
@@ -173,6 +175,8 @@ void CompositionRoot::Compose(Bootstrap::GameBootstrap& bootstrap, const std::fi
     // Battles, expeditions and sea expansion.
     KeepCombatKeepersLinked();
     ProvideCombatBindings(table);
+    // The tutorial, its overlay and the intro.
+    ProvideTutorialBindings(table);
     bootstrap.AddToScene(GameSceneName(configFolder), BuildGameScene);
 }
 

@@ -506,4 +506,15 @@ FRENCH = {
     # The market's captions.
     "MarketBuyForCoins": "Pour une pièce",
     "MarketBuyForDiamonds": "Pour un diamant",
+    # The tutorial's first stage.
+    "building_tutorial_loc": "Premiers pas terminés",
+    "building_tutorial_1_loc": "Bienvenue, Majesté ! Votre peuple a besoin d'un toit. Ouvrez les bâtiments.",
+    "building_tutorial_2_loc": "Touchez la maison pour voir ce qu'elle coûte.",
+    "building_tutorial_3_loc": "Construisez-la ! Une maison coûte du bois ; votre cueilleur en rapporte.",
+    "building_tutorial_4_loc": "Un habitant s'est installé. Donnez-lui du travail : ouvrez les métiers.",
+    "building_tutorial_5_loc": "Les bûcherons abattent des arbres pour le bois. Touchez le bûcheron.",
+    "building_tutorial_6_loc": "Engagez le bûcheron.",
+    "building_tutorial_7_loc": "Bravo ! Retour à vos quêtes.",
+    "building_tutorial_8_loc": "Votre première quête est accomplie. Touchez-la.",
+    "building_tutorial_9_loc": "Réclamez votre récompense. Le royaume est à vous !",
 }

@@ -52,6 +52,8 @@ protected:
         engine::PlayerPrefs::SetStore(&prefs);
         engine::Application::SetAssetsPath(fs::path(BRAMBLEHOLT_SOURCE_DIR) / "assets");
         const int listener = engine::Debug::AddListener([](engine::LogLevel level, const std::string& line) {
+            // The tutorial's table belongs to a library above this one; its own tests read it.
+            if (line.find("\"Type\" TutorialKeeper names no keeper class") != std::string::npos) return;
             // The shop's store rows belong to the screens, which these tests do not link.
             if (level == engine::LogLevel::Error && line.find("\"Type\" IapKeeper names no keeper class") == std::string::npos)
                 loadErrors.push_back(line);

@@ -92,10 +92,10 @@ public:
     }
 };
 
-// The combat tables and the shop's store rows belong to libraries above this
+// The combat tables, the shop's store rows and the tutorial belong to libraries above this
 // one, which these tests do not link; their own tests read them.
 bool OfALaterLibrary(const std::string& line) {
-    for (const char* keeper : {"MilitaryKeeper", "BattleKeeper", "IapKeeper"})
+    for (const char* keeper : {"MilitaryKeeper", "BattleKeeper", "IapKeeper", "TutorialKeeper"})
         if (line.find(std::string("\"Type\" ") + keeper + " names no keeper class") != std::string::npos) return true;
     return false;
 }
