@@ -185,7 +185,7 @@ TEST_F(HighlightsTest, EachFinderFindsItsElementOnTheLiveScreenOrNothing) {
     ASSERT_NE(quest, nullptr);
     EXPECT_EQ(quest, &root->GetComponentInChildren<QuestLeftSide>()->iconImage->GetGameObject());
     EXPECT_EQ(Find("HighlightClaimButton"), std::nullopt);
-    Tap(root->GetComponentInChildren<QuestSetter>()->GetGameObject());
+    root->GetComponentInChildren<QuestSetter>()->Tapped();
     Frames(2);
     engine::GameObject* claim = Object(Find("HighlightClaimButton"));
     ASSERT_NE(claim, nullptr);
