@@ -211,8 +211,15 @@ TEST_F(FirstHourTest, ANewPlayersFirstHourThroughTheWindows) {
     EXPECT_EQ(BuyInWindow("Building", "BuildingsWindow", "BuildingsHintPanel", "house", "02-buildings"), "house");
     ASSERT_GE(Count("population"), 1) << "the house brought no citizen";
 
+    // A job for the new citizen: a woodcutter, hired in the jobs window the house opened
+    // (the tutorial's first stage leads there before the quests).
+    ASSERT_TRUE(RunUntil([&] { return Affordable("woodcutter"); }, 600));
+    Frames(10);  // the tutorial's next hole shows a few frames after its step starts
+    EXPECT_EQ(BuyInWindow("Jobs", "JobsWindow", "JobsHintPanel", "woodcutter", "04-jobs"), "woodcutter");
+
     // The quest chain's first quest, claimed on the home window: its reward as the data gives it.
     {
+        Frames(10);
         Tap(std::string(Tabs) + "Quests");
         engine::GameObject* column = Find(std::string(Host) + "QuestsWindow/Quests/Column");
         ASSERT_TRUE(column && column->ChildCount() > 0) << "no quest listed";
@@ -226,11 +233,8 @@ TEST_F(FirstHourTest, ANewPlayersFirstHourThroughTheWindows) {
         Tap(std::string(Host) + "QuestsWindow/Quests/DetailAnchor/Detail/Claim", 1);
         EXPECT_EQ(Count("!quest_house"), 1) << "the first quest was not claimed";
         EXPECT_NEAR(Count("wood"), std::min(wood + reward, WoodCap()), 0.5f);
+        Frames(10);  // the tutorial's overlay goes a few frames after its stage ends
     }
-
-    // A job for the new citizen: a woodcutter, hired in the jobs window the house opened.
-    ASSERT_TRUE(RunUntil([&] { return Affordable("woodcutter"); }, 600));
-    EXPECT_EQ(BuyInWindow("Jobs", "JobsWindow", "JobsHintPanel", "woodcutter", "04-jobs"), "woodcutter");
 
     // Two more houses, a stonecutter and the library, which opens the technologies.
     for (int i = 0; i < 2; ++i) {
