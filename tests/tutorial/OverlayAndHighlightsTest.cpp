@@ -198,7 +198,7 @@ TEST_F(HighlightsTest, EachFinderFindsItsElementOnTheLiveScreenOrNothing) {
     EXPECT_EQ(Find("HighlightSelectedBuyButton"), std::nullopt);
     engine::GameObject* cell = Object(Find("HighlightModification", "house"));
     ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->Name(), "BuildingCell");
+    EXPECT_EQ(cell->Name(), "house");
     Tap(*cell);
     Frames(30);
     engine::GameObject* buy = Object(Find("HighlightSelectedBuyButton"));
