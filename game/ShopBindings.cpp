@@ -12,6 +12,7 @@
 #include "framework/signals/ProgressSignals.h"
 #include "framework/signals/ViewSignals.h"
 #include "persistence/analytics/GameProgressEvent.h"
+#include "screens/casino/CasinoWindow.h"
 #include "screens/shop/ShopWindow.h"
 #include "services/ads/AppLovinHandler.h"
 #include "framework/config/IAPSettingsRegistry.h"
@@ -85,6 +86,8 @@ private:
 
 void BindShopServices(engine::di::Container& c) {
     KeepShopClassesLinked();
+    // The casino's window pieces are named only by its template.
+    KeepCasinoClassesLinked();
     c.Bind<IShopServices>().To<GameShopServices>().AsSingle();
 }
 

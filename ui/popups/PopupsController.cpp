@@ -138,6 +138,11 @@ void PopupsController::PopupClosed(BasePopup& popup) {
                open.end());
 }
 
+void PopupsController::SetSomePopupOpened(bool opened) {
+    if (externalOpened && !opened) lastCloseFrame = engine::Time::FrameCount();
+    externalOpened = opened;
+}
+
 bool PopupsController::BackKeyTakenByPopups() const {
     return SomePopupOpened() || lastCloseFrame == engine::Time::FrameCount();
 }

@@ -91,8 +91,9 @@ public:
 
     // A popup opened through Show and not closed yet, or the casino's own mark.
     bool SomePopupOpened() const { return openCount() > 0 || externalOpened; }
-    // The casino marks its games as popups for the back key.
-    void SetSomePopupOpened(bool opened) { externalOpened = opened; }
+    // The casino marks its games as popups for the back key; a game that closes
+    // on the back key keeps that key from the window host in the same frame.
+    void SetSomePopupOpened(bool opened);
     int OpenPopupCount() const { return openCount(); }
 
     // Closes, through Close and newest first, every popup under the container;

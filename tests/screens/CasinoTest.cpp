@@ -1,0 +1,243 @@
+// The casino over the shipped data and templates: its tabs and sparkles, the
+// coin flip through the window, the tile cards, their result panel, and the
+// closing of a game by its bare background.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "economy/casino/ICasinoReports.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/text/Format.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/PlayerPrefsStore.h"
+#include "engine/ui/Canvas.h"
+#include "persistence/profile/PlayerDataHandler.h"
+#include "screens/ScreenClasses.h"
+#include "screens/casino/CasinoWindow.h"
+#include "screens/panel/IHintPanelServices.h"
+#include "tests/ui/UiTestSupport.h"
+
+namespace {
+
+class RecordingReports final : public ICasinoReports {
+public:
+    void SendProgressEvent(const std::string& name) override { events.push_back(name); }
+    void FireSaveRequest() override { ++saves; }
+    std::vector<std::string> events;
+    int saves = 0;
+};
+
+class NoHintServices final : public IHintPanelServices {
+public:
+    void RecordPurchase(const std::string&, const std::string&) override {}
+    void ShowNewTechnology(const std::shared_ptr<Modification>&, bool) override {}
+    void ShowBoostOffer(const std::shared_ptr<Modification>&) override {}
+    void PlayPurchaseSound(const std::string&) override {}
+    void PlayClickSound() override {}
+    void RequestSave() override {}
+};
+
+class CasinoTest : public ui_test::MainScreenTest {
+protected:
+    void SetUp() override {
+        engine::PlayerPrefs::SetStore(&prefs);
+        PlayerDataHandler::ResetInstance();
+        KeepScreenClassesLinked();
+        KeepCasinoClassesLinked();
+        MainScreenTest::SetUp();
+        PlayerDataHandler::Instance();
+    }
+    void BindMore() override {
+        container.Bind<ICasinoReports>().FromInstance(reports);
+        container.Bind<IHintPanelServices>().FromInstance(hints);
+    }
+    void TearDown() override {
+        MainScreenTest::TearDown();
+        PlayerDataHandler::ResetInstance();
+        engine::PlayerPrefs::SetStore(nullptr);
+    }
+    Data::PlayerData& Profile() { return PlayerDataHandler::Instance().PlayerData(); }
+
+    CasinoWindow& Open() {
+        SetCount("!Casino_tab", 1);
+        SetCount("!Gambling", 1);
+        host->ShowWindow("CasinoWindow");
+        Frames(3);
+        auto* window = dynamic_cast<CasinoWindow*>(host->GetCurrentWindow());
+        EXPECT_NE(window, nullptr);
+        return *window;
+    }
+    static engine::GameObject& Find(CasinoWindow& window, const char* path) {
+        engine::GameObject* found = window.GetGameObject().FindChild(path);
+        EXPECT_NE(found, nullptr) << path;
+        return *found;
+    }
+    static bool Shown(CasinoWindow& window, const char* path) { return Find(window, path).ActiveInHierarchy(); }
+    static std::string TextOf(CasinoWindow& window, const char* path) {
+        return Find(window, path).GetComponent<engine::Text>()->GetText();
+    }
+    BetGameScreen& Flip(CasinoWindow& window) {
+        window.OpenBetGame();
+        Frames(2);
+        return *Find(window, "BetGameTab").GetComponent<BetGameScreen>();
+    }
+    TileGameScreen& Tiles(CasinoWindow& window) {
+        window.OpenTilesGame();
+        Frames(2);
+        return *Find(window, "TilesGameTab").GetComponent<TileGameScreen>();
+    }
+    void Shot(const std::string& name) {
+        engine::Canvas::ForceUpdateCanvases();
+        ASSERT_TRUE(engine::ScreenCapture::Capture());
+        if (const char* keep = std::getenv("BRAMBLEHOLT_TEST_SHOTS"))
+            engine::ScreenCapture::CaptureToFile(std::filesystem::path(keep) / (name + ".png"), engine::ImageFormat::Png);
+    }
+
+    engine::PlayerPrefsStore prefs;
+    RecordingReports reports;
+    NoHintServices hints;
+};
+
+TEST_F(CasinoTest, TheGamesOpenInTheirTabsTheirSparklesGoForGoodAndTheCardGameNeedsGambling) {
+    SetCount("!Gambling", 0);
+    SetCount("!Casino_tab", 1);
+    host->ShowWindow("CasinoWindow");
+    Frames(3);
+    auto& window = *dynamic_cast<CasinoWindow*>(host->GetCurrentWindow());
+    EXPECT_TRUE(Shown(window, "Body"));
+    EXPECT_FALSE(Shown(window, "Body/Games/Tiles")) << "no card game before Gambling";
+    EXPECT_TRUE(Shown(window, "Body/Games/Flip/New"));
+    Shot("casino-1-main");
+
+    window.OpenBetGame();
+    Frames(1);
+    EXPECT_TRUE(Shown(window, "BetGameTab"));
+    EXPECT_FALSE(Shown(window, "Body"));
+    EXPECT_TRUE(Profile().CoinFlipGamePlayed);
+    EXPECT_TRUE(popups->SomePopupOpened()) << "the back key belongs to the game";
+    Escape();
+    Frames(1);
+    EXPECT_TRUE(Shown(window, "Body"));
+    EXPECT_FALSE(popups->SomePopupOpened());
+    EXPECT_FALSE(Find(window, "Body/Games/Flip/New").GetComponent<NewIconWithParticles>()->IsShown());
+}
+
+// The flip is settled with its stake; the window only shows it, so leaving
+// during the coin's turn loses nothing.
+TEST_F(CasinoTest, ACoinFlipPaysThroughTheWindowEvenWhenTheScreenIsLeftMidFlip) {
+    CasinoWindow& window = Open();
+    Shot("casino-0-houses");
+    SetCount("!casino", 1000);
+    SetCount("gold", 100);
+    BetGameScreen& flip = Flip(window);
+    flip.AmountInputField->SetText("600");
+    EXPECT_EQ(TextOf(window, "BetGameTab/Panel/Result"), "Max bet is 500");
+    flip.AmountInputField->SetText("30");
+    flip.BetHigh();
+    Shot("casino-2-flip");
+    const BetGameManager::Outcome outcome = flip.LastOutcome();
+    ASSERT_TRUE(outcome.Played);
+    EXPECT_FLOAT_EQ(Count("gold"), outcome.Win ? 130 : 70) << "settled at once";
+    window.OpenMainScreen();  // left before the coin lands
+    Frames(60);
+    EXPECT_FLOAT_EQ(Count("gold"), outcome.Win ? 130 : 70);
+    EXPECT_EQ(reports.events.size(), 1u);
+
+    Flip(window).AmountInputField->SetText("abc");
+    flip.BetLow();
+    EXPECT_EQ(TextOf(window, "BetGameTab/Panel/Result"), "Bet should be higher then 0");
+    EXPECT_EQ(reports.events.size(), 1u) << "a refused bet is no flip";
+}
+
+TEST_F(CasinoTest, ATapOnTheBareBackgroundClosesAGameAndATapOnItsPanelDoesNot) {
+    CasinoWindow& window = Open();
+    Flip(window);
+    Tap(Find(window, "BetGameTab/Panel/Rule"));
+    EXPECT_TRUE(Shown(window, "BetGameTab")) << "a tap inside the panel";
+    Tap(Find(window, "BetGameTab/Panel"));
+    EXPECT_TRUE(Shown(window, "BetGameTab"));
+    events.Process();
+    events.Tap({20, 300});
+    loop.RunFrame();
+    EXPECT_FALSE(Shown(window, "BetGameTab"));
+    EXPECT_TRUE(Shown(window, "Body"));
+}
+
+TEST_F(CasinoTest, TileCardsTurnOnTapShowTheirWinningsAndTheResultPanelEndsTheGame) {
+    CasinoWindow& window = Open();
+    SetCount("coin", 100);
+    // Every card a bonus token of at least 0.1.
+    SetCount("bonus_token_chance", 1);
+    TileGameScreen& game = Tiles(window);
+    ASSERT_EQ(game.Cards().size(), 36u);
+    EXPECT_TRUE(Shown(window, "TilesGameTab/Panel/BetPanel"));
+    EXPECT_FALSE(Shown(window, "TilesGameTab/Panel/BetPanel/Bets/Bet50")) << "no large bets without Risk";
+    game.OnBetClick(0);
+    EXPECT_FLOAT_EQ(Count("coin"), 95);
+    EXPECT_FALSE(Shown(window, "TilesGameTab/Panel/BetPanel"));
+    for (int turn = 0; turn < 5; ++turn) {
+        TileGameButton* card = game.Cards()[turn * 7];
+        game.ButtonClicked(*card);
+        Frames(30);
+        EXPECT_TRUE(card->isOpened());
+        EXPECT_FALSE(card->result->GetText().empty());
+        EXPECT_EQ(card->result->GetColor(), engine::Color::White()) << "tokens are written in white";
+    }
+    Shot("casino-3-tiles");
+    EXPECT_FALSE(game.Manager().Game().CanMove());
+    EXPECT_TRUE(Shown(window, "TilesGameTab/Panel/ResultPopup"));
+    EXPECT_TRUE(Shown(window, "TilesGameTab/Panel/ResultPopup/Win"));
+    EXPECT_FALSE(Shown(window, "TilesGameTab/Panel/ResultPopup/Bets/Bet500"));
+    EXPECT_EQ(reports.saves, 1);
+    const float tokens = Count("token");
+    EXPECT_GE(tokens, 0.5f);
+    EXPECT_EQ(TextOf(window, "TilesGameTab/Panel/ResultPopup/Data/Tokens"),
+              engine::text::Format("{0:0.0}", game.Manager().Game().TokensWon));
+
+    // An open card does not turn again nor call back.
+    TileGameButton& first = *game.Cards()[0];
+    bool called = false;
+    first.SetOpenStateImage(nullptr, "9", TilesCardsGame::CellType::BonusToken, [&] { called = true; });
+    Frames(30);
+    EXPECT_FALSE(called);
+}
+
+TEST_F(CasinoTest, ACardWritesItsAmountByItsKind) {
+    CasinoWindow& window = Open();
+    TileGameButton& card = *Tiles(window).Cards()[0];
+    using Cell = TilesCardsGame::CellType;
+    struct Case {
+        Cell type;
+        const char* text;
+        const char* shown;
+    };
+    for (const Case& c : std::vector<Case>{{Cell::AdditionalSteps5X, "5", "+5"}, {Cell::AdditionalSteps, "2.6", "+2"},
+                                           {Cell::Lock, "10", ""}, {Cell::BonusToken, "0.4", "0.4"}}) {
+        card.SetText(c.type, c.text);
+        EXPECT_EQ(card.result->GetText(), c.shown) << c.text;
+    }
+}
+
+TEST_F(CasinoTest, TheResultPanelShowsAWinOfTokensAloneAndTheLargeBetsWithRisk) {
+    CasinoWindow& window = Open();
+    TileGameResultPopup& panel = *Find(window, "TilesGameTab/Panel/ResultPopup").GetComponent<TileGameResultPopup>();
+    TilesCardsGame won(6, 6);
+    won.TokensWon = 0.4f;
+    panel.GetGameObject().SetActive(true);
+    panel.UpdateView(won);
+    EXPECT_TRUE(panel.WinPanel->ActiveSelf());
+    EXPECT_FALSE(panel.LosePanel->ActiveSelf());
+    EXPECT_EQ(panel.TokensWon->GetText(), "0.4");
+    EXPECT_EQ(panel.LocksWon->GetText(), "0");
+    EXPECT_FALSE(panel.Button10X->ActiveSelf());
+    SetCount("!Risk", 1);
+    panel.UpdateView(TilesCardsGame(6, 6));
+    EXPECT_TRUE(panel.LosePanel->ActiveSelf());
+    EXPECT_TRUE(panel.Button10X->ActiveSelf() && panel.Button100X->ActiveSelf());
+}
+
+}  // namespace
