@@ -13,6 +13,7 @@
 #include "framework/signals/ViewSignals.h"
 #include "persistence/analytics/GameProgressEvent.h"
 #include "screens/casino/CasinoWindow.h"
+#include "screens/leaders/LeadersWindow.h"
 #include "screens/shop/ShopWindow.h"
 #include "services/ads/AppLovinHandler.h"
 #include "framework/config/IAPSettingsRegistry.h"
@@ -88,6 +89,7 @@ void BindShopServices(engine::di::Container& c) {
     KeepShopClassesLinked();
     // The casino's window pieces are named only by its template.
     KeepCasinoClassesLinked();
+    KeepLeadersClassesLinked();
     c.Bind<IShopServices>().To<GameShopServices>().AsSingle();
 }
 
