@@ -1,5 +1,6 @@
 #include "engine/assets/ComponentClasses.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -19,6 +20,21 @@ Table& GetTable() {
     return table;
 }
 
+// Registers the engine's UI classes before the first lookup. Called, not left
+// to a static in engine/ui, so that no executable's linker drops them; a
+// recursive lock since registering may look up descriptions.
+void EnsureEngineUiComponents() {
+    static std::atomic<bool> ready = false;
+    if (ready.load(std::memory_order_acquire)) return;
+    static std::recursive_mutex mutex;
+    static bool started = false;
+    std::lock_guard lock(mutex);
+    if (started) return;
+    started = true;
+    RegisterEngineUiComponents();
+    ready.store(true, std::memory_order_release);
+}
+
 }  // namespace
 
 bool ComponentClasses::Register(std::string name, Adder adder, std::type_index type, const reflect::TypeInfo* description) {
@@ -29,6 +45,7 @@ bool ComponentClasses::Register(std::string name, Adder adder, std::type_index t
 }
 
 const reflect::TypeInfo* ComponentClasses::Description(std::type_index type) {
+    EnsureEngineUiComponents();
     if (const reflect::TypeInfo* full = reflect::TypeInfo::Find(type)) return full;
     Table& t = GetTable();
     std::lock_guard lock(t.mutex);
@@ -37,6 +54,7 @@ const reflect::TypeInfo* ComponentClasses::Description(std::type_index type) {
 }
 
 Component* ComponentClasses::Add(GameObject& gameObject, const std::string& name) {
+    EnsureEngineUiComponents();
     Adder adder = nullptr;
     {
         Table& t = GetTable();
@@ -49,12 +67,14 @@ Component* ComponentClasses::Add(GameObject& gameObject, const std::string& name
 }
 
 bool ComponentClasses::Contains(const std::string& name) {
+    EnsureEngineUiComponents();
     Table& t = GetTable();
     std::lock_guard lock(t.mutex);
     return t.adders.count(name) > 0;
 }
 
 std::vector<std::string> ComponentClasses::Names() {
+    EnsureEngineUiComponents();
     Table& t = GetTable();
     std::lock_guard lock(t.mutex);
     std::vector<std::string> names;

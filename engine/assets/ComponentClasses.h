@@ -27,6 +27,11 @@ namespace engine {
 template <typename T>
 concept Describable = reflect::detail::Described<T>;
 
+// Registers the engine's own UI classes; defined beside them, in
+// engine/ui/TemplateComponents.cpp, and called by ComponentClasses before its
+// first lookup (so it is linked wherever templates are read).
+void RegisterEngineUiComponents();
+
 class ComponentClasses {
 public:
     using Adder = Component& (*)(GameObject&);

@@ -13,46 +13,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LogOnce.h"
 #include "engine/render/TextLayout.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/ContentSizeFitter.h"
-#include "engine/ui/GridLayoutGroup.h"
-#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/LayoutElement.h"
-#include "engine/ui/Mask.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/ScrollSnapPicker.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
+#include "engine/ui/RectTransform.h"  // every node has one
 
 namespace engine {
 
-// The engine's own UI classes, nameable by every template. Several also
-// register in their own files; this list makes sure a class only a template
-// names is still linked in (a second registration is ignored).
-REGISTER_TEMPLATE_COMPONENT(Canvas);
-REGISTER_TEMPLATE_COMPONENT(CanvasGroup);
-REGISTER_TEMPLATE_COMPONENT(Image);
-REGISTER_TEMPLATE_COMPONENT(RawImage);
-REGISTER_TEMPLATE_COMPONENT(Text);
-REGISTER_TEMPLATE_COMPONENT(Mask);
-REGISTER_TEMPLATE_COMPONENT(RectMask2D);
+// The engine's UI classes register in engine/ui/TemplateComponents.cpp.
 REGISTER_TEMPLATE_COMPONENT(Camera);
-REGISTER_TEMPLATE_COMPONENT(Button);
-REGISTER_TEMPLATE_COMPONENT(Toggle);
-REGISTER_TEMPLATE_COMPONENT(ToggleGroup);
-REGISTER_TEMPLATE_COMPONENT(InputField);
-REGISTER_TEMPLATE_COMPONENT(ScrollRect);
-REGISTER_TEMPLATE_COMPONENT(ScrollSnapPicker);
-REGISTER_TEMPLATE_COMPONENT(HorizontalLayoutGroup);
-REGISTER_TEMPLATE_COMPONENT(VerticalLayoutGroup);
-REGISTER_TEMPLATE_COMPONENT(GridLayoutGroup);
-REGISTER_TEMPLATE_COMPONENT(LayoutElement);
-REGISTER_TEMPLATE_COMPONENT(ContentSizeFitter);
 
 using Json = nlohmann::ordered_json;
 

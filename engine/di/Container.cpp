@@ -29,6 +29,18 @@ private:
 
 }  // namespace
 
+namespace detail {
+void DisposeHeld(IHeld& held) noexcept {
+    try {
+        held.Dispose();
+    } catch (const std::exception& error) {
+        Debug::LogError(fmt::format("Container: Dispose of a created object failed: {}", error.what()));
+    } catch (...) {
+        Debug::LogError("Container: Dispose of a created object failed");
+    }
+}
+}  // namespace detail
+
 Container::Container() = default;
 
 Container::~Container() {
@@ -73,6 +85,15 @@ std::string Container::ChainText() const {
 void* Container::Provide(detail::Binding& binding) {
     if (binding.FromInstance) return binding.Instance;
     if (binding.Lifetime == detail::Scope::Single && binding.Instance) return binding.Instance;
+    std::unique_ptr<detail::IHeld> held = Build(binding);
+    void* object = held->Get();
+    if (binding.Lifetime == detail::Scope::Single) binding.Instance = object;
+    owned_.push_back({&binding, std::move(held), false});
+    if (started_) InitializeBuilt(owned_.size() - 1);
+    return object;
+}
+
+std::unique_ptr<detail::IHeld> Container::Build(detail::Binding& binding) {
     if (std::find(resolving_.begin(), resolving_.end(), &binding) != resolving_.end()) {
         throw ResolveError(fmt::format("Cycle in bindings: {} -> {}", ChainText(), binding.Name));
     }
@@ -82,16 +103,30 @@ void* Container::Provide(detail::Binding& binding) {
             "FromInstance or FromFactory{}",
             binding.Name, resolving_.empty() ? "" : " (needed by " + ChainText() + ")"));
     }
-    std::unique_ptr<detail::IHeld> held;
-    {
-        ResolvingGuard guard(resolving_, binding);
-        held = binding.Create(*this);
+    ResolvingGuard guard(resolving_, binding);
+    return binding.Create(*this);
+}
+
+std::pair<std::unique_ptr<detail::IHeld>, void*> Container::CreateRaw(std::type_index type) {
+    AssertMainThread("Container::Create");
+    if (disposed_) throw ResolveError(fmt::format("{} created from a disposed container", TypeName(type)));
+    auto found = byContract_.find(type);
+    if (found == byContract_.end() || found->second.empty()) {
+        if (parent_) return parent_->CreateRaw(type);
+        throw ResolveError(fmt::format("No binding for {}", TypeName(type)));
     }
-    void* object = held->Get();
-    if (binding.Lifetime == detail::Scope::Single) binding.Instance = object;
-    owned_.push_back({&binding, std::move(held), false});
-    if (started_) InitializeBuilt(owned_.size() - 1);
-    return object;
+    if (found->second.size() > 1) {
+        throw ResolveError(fmt::format("{} has {} bindings; Create needs one", TypeName(type), found->second.size()));
+    }
+    detail::Binding& binding = *found->second.front();
+    if (binding.Lifetime != detail::Scope::Transient || binding.FromInstance) {
+        throw ResolveError(fmt::format("{} is not bound AsTransient; Resolve it instead of Create", binding.Name));
+    }
+    std::unique_ptr<detail::IHeld> held = Build(binding);
+    void* object = Cast(binding, type, held->Get());
+    // Built for one caller: nobody else can initialise it later.
+    held->Initialize();
+    return {std::move(held), object};
 }
 
 void* Container::Cast(const detail::Binding& binding, std::type_index type, void* object) const {

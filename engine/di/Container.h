@@ -79,6 +79,62 @@ Creator DefaultCreator();
 
 }  // namespace detail
 
+// An object the container built for one caller: the holder owns it. When the
+// holder goes (or Reset), the object is disposed (Dispose(), then its Lifetime
+// ends) and destroyed. Move-only, like unique_ptr; Owned<void> can keep any of them.
+template <typename T>
+class Owned {
+public:
+    Owned() = default;
+    Owned(std::unique_ptr<detail::IHeld> held, T* object) : held_(std::move(held)), object_(object) {}
+    template <typename U>
+        requires(!std::same_as<U, T> && std::convertible_to<U*, T*>)
+    Owned(Owned<U>&& other) : held_(std::move(other.held_)), object_(other.object_) {
+        other.object_ = nullptr;
+    }
+    Owned(Owned&& other) noexcept : held_(std::move(other.held_)), object_(std::exchange(other.object_, nullptr)) {}
+    Owned& operator=(Owned&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            held_ = std::move(other.held_);
+            object_ = std::exchange(other.object_, nullptr);
+        }
+        return *this;
+    }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    ~Owned() { Reset(); }
+
+    void Reset() noexcept;
+
+    T* get() const { return object_; }
+    std::add_lvalue_reference_t<T> operator*() const
+        requires(!std::is_void_v<T>)
+    {
+        return *object_;
+    }
+    T* operator->() const { return object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+
+private:
+    template <typename U>
+    friend class Owned;
+
+    std::unique_ptr<detail::IHeld> held_;
+    T* object_ = nullptr;
+};
+
+namespace detail {
+void DisposeHeld(IHeld& held) noexcept;
+}
+
+template <typename T>
+void Owned<T>::Reset() noexcept {
+    object_ = nullptr;
+    std::unique_ptr<detail::IHeld> held = std::move(held_);
+    if (held) detail::DisposeHeld(*held);
+}
+
 // Fluent set-up of one binding; returned by Container::Bind. A binding is a
 // single built on first use unless told otherwise.
 template <typename T>
@@ -101,7 +157,8 @@ public:
         binding_.NonLazy = true;
         return *this;
     }
-    // A new object for every resolve; the container still owns (and disposes) each one.
+    // A new object for every resolve. Resolve keeps each one in the container until
+    // it is disposed; Container::Create hands it to the caller instead.
     BindingBuilder AsTransient() {
         binding_.Lifetime = detail::Scope::Transient;
         return *this;
@@ -154,6 +211,10 @@ private:
 // two bindings where one is asked for) throw ResolveError; TryResolve returns
 // nullptr only when nothing is bound.
 //
+// Resolve of a transient binding builds a new object each time and keeps it
+// (disposed with the container): right for a few long-lived users, wrong for
+// anything made per popup or per caller, which must use Create<T>().
+//
 // Lifecycle: Start builds every non-lazy binding in binding order (each one's
 // dependencies first), then calls Initialize() on every object built so far, in
 // binding order. An object built after Start is initialised right after it is
@@ -201,6 +262,17 @@ public:
     std::unique_ptr<Container> CreateChild();
     Container* Parent() const { return parent_; }
 
+    // A new object of T's transient binding (here or in a parent), injected and
+    // initialised; the caller owns it and it is disposed when the holder goes, not
+    // with the container, so the holder must not outlive the container. Objects the
+    // new one resolves while it is built follow their own bindings. Throws
+    // ResolveError when T has no single transient binding.
+    template <typename T>
+    Owned<T> Create() {
+        auto [held, object] = CreateRaw(std::type_index(typeid(T)));
+        return Owned<T>(std::move(held), static_cast<T*>(object));
+    }
+
     // Builds an unbound object and injects it; the caller owns it.
     template <typename T, typename... Args>
     std::unique_ptr<T> Instantiate(Args&&... args) {
@@ -235,12 +307,14 @@ private:
     void AddContract(detail::Binding& binding, std::type_index type, detail::Caster cast);
     void Adopt(detail::Binding& binding, std::unique_ptr<detail::IHeld> held);
     void* Provide(detail::Binding& binding);
+    std::unique_ptr<detail::IHeld> Build(detail::Binding& binding);
+    std::pair<std::unique_ptr<detail::IHeld>, void*> CreateRaw(std::type_index type);
     void* Cast(const detail::Binding& binding, std::type_index type, void* object) const;
     bool HasBindingRaw(std::type_index type) const;
     void InitializeBuilt(std::size_t index);
     std::string ChainText() const;
 
-    struct Owned {
+    struct Kept {
         detail::Binding* Binding;
         std::unique_ptr<detail::IHeld> Object;
         bool Initialized = false;
@@ -250,7 +324,7 @@ private:
     std::vector<Container*> children_;
     std::vector<std::unique_ptr<detail::Binding>> bindings_;
     std::unordered_map<std::type_index, std::vector<detail::Binding*>> byContract_;
-    std::vector<Owned> owned_;  // in build order
+    std::vector<Kept> owned_;  // in build order
     std::vector<const detail::Binding*> resolving_;
     std::vector<std::function<SignalSubscription(SignalBus&)>> signalHooks_;
     std::vector<SignalSubscription> signalSubscriptions_;

@@ -8,7 +8,8 @@
 namespace engine::di {
 
 // Makes a new T for each call, from the given arguments, injected from the
-// container the factory is bound in. The caller owns what it makes.
+// container the factory is bound in and initialised. The caller owns what it
+// makes: it is disposed and destroyed when the holder goes.
 //   container.Bind<Factory<HeirloomView, const HeirloomModel&>>();
 //   auto view = factory.Create(model);
 template <typename T, typename... Params>
@@ -16,8 +17,12 @@ class Factory {
 public:
     void Construct(Container& container) { container_ = &container; }
 
-    std::unique_ptr<T> Create(Params... params) {
-        return container_->Instantiate<T>(std::forward<Params>(params)...);
+    Owned<T> Create(Params... params) {
+        std::unique_ptr<T> object = container_->Instantiate<T>(std::forward<Params>(params)...);
+        T* raw = object.get();
+        auto held = std::make_unique<detail::Held<T>>(std::move(object));
+        held->Initialize();
+        return Owned<T>(std::move(held), raw);
     }
 
 private:

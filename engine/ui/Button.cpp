@@ -1,6 +1,5 @@
 #include "engine/ui/Button.h"
 
-#include "engine/assets/ComponentClasses.h"
 #include "engine/assets/FieldConverters.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -23,6 +22,5 @@ void Button::Describe(reflect::TypeBuilder<Button>& type) {
             [](Button& b, Handle<Graphic> g) { b.SetTargetGraphic(g.Get()); });
 }
 
-REGISTER_TEMPLATE_COMPONENT(Button);
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/ui/ContentSizeFitter.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/assets/ComponentClasses.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/ui/LayoutRebuilder.h"
 
@@ -35,7 +34,6 @@ void ContentSizeFitter::Describe(reflect::TypeBuilder<ContentSizeFitter>& type) 
         .Property("VerticalFit", &ContentSizeFitter::VerticalFit, &ContentSizeFitter::SetVerticalFit);
 }
 
-REGISTER_TEMPLATE_COMPONENT(ContentSizeFitter);
 
 void DescribeEnum(reflect::EnumBuilder<ContentSizeFitter::FitMode>& e) { e.Value("Unconstrained", ContentSizeFitter::FitMode::Unconstrained).Value("MinSize", ContentSizeFitter::FitMode::MinSize).Value("PreferredSize", ContentSizeFitter::FitMode::PreferredSize); }
 

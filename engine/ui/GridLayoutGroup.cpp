@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/assets/ComponentClasses.h"
 #include "engine/core/Debug.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/ui/RectTransform.h"
@@ -142,7 +141,6 @@ void GridLayoutGroup::Describe(reflect::TypeBuilder<GridLayoutGroup>& type) {
         .Property("ConstraintCount", &GridLayoutGroup::ConstraintCount, &GridLayoutGroup::SetConstraintCount);
 }
 
-REGISTER_TEMPLATE_COMPONENT(GridLayoutGroup);
 
 void DescribeEnum(reflect::EnumBuilder<GridLayoutGroup::Corner>& e) { e.Value("UpperLeft", GridLayoutGroup::Corner::UpperLeft).Value("UpperRight", GridLayoutGroup::Corner::UpperRight).Value("LowerLeft", GridLayoutGroup::Corner::LowerLeft).Value("LowerRight", GridLayoutGroup::Corner::LowerRight); }
 void DescribeEnum(reflect::EnumBuilder<GridLayoutGroup::Axis>& e) { e.Value("Horizontal", GridLayoutGroup::Axis::Horizontal).Value("Vertical", GridLayoutGroup::Axis::Vertical); }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/assets/ComponentClasses.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
@@ -160,7 +159,5 @@ void DescribeGroup(reflect::TypeBuilder<T>& type) {
 void HorizontalLayoutGroup::Describe(reflect::TypeBuilder<HorizontalLayoutGroup>& type) { DescribeGroup(type); }
 void VerticalLayoutGroup::Describe(reflect::TypeBuilder<VerticalLayoutGroup>& type) { DescribeGroup(type); }
 
-REGISTER_TEMPLATE_COMPONENT(HorizontalLayoutGroup);
-REGISTER_TEMPLATE_COMPONENT(VerticalLayoutGroup);
 
 }  // namespace engine

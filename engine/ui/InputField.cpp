@@ -2,7 +2,6 @@
 
 #include "engine/assets/FieldConverters.h"
 #include "engine/core/GameObject.h"
-#include "engine/assets/ComponentClasses.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -160,7 +159,6 @@ void InputField::Describe(reflect::TypeBuilder<InputField>& type) {
             [](InputField& f, Handle<Graphic> p) { f.placeholder_ = std::move(p); });
 }
 
-REGISTER_TEMPLATE_COMPONENT(InputField);
 
 void DescribeEnum(reflect::EnumBuilder<InputField::ContentType>& e) { e.Value("Standard", InputField::ContentType::Standard).Value("IntegerNumber", InputField::ContentType::IntegerNumber).Value("DecimalNumber", InputField::ContentType::DecimalNumber); }
 

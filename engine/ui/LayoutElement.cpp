@@ -1,7 +1,6 @@
 #include "engine/ui/LayoutElement.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/assets/ComponentClasses.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/ui/LayoutRebuilder.h"
 
@@ -40,6 +39,5 @@ void LayoutElement::Describe(reflect::TypeBuilder<LayoutElement>& type) {
         .Property("LayoutPriority", &LayoutElement::LayoutPriority, &LayoutElement::SetLayoutPriority);
 }
 
-REGISTER_TEMPLATE_COMPONENT(LayoutElement);
 
 }  // namespace engine

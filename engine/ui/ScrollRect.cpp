@@ -6,7 +6,6 @@
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/assets/FieldConverters.h"
-#include "engine/assets/ComponentClasses.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/ui/Canvas.h"
 
@@ -299,7 +298,6 @@ void ScrollRect::Describe(reflect::TypeBuilder<ScrollRect>& type) {
         .Property("ScrollSensitivity", &ScrollRect::ScrollSensitivity, &ScrollRect::SetScrollSensitivity);
 }
 
-REGISTER_TEMPLATE_COMPONENT(ScrollRect);
 
 void DescribeEnum(reflect::EnumBuilder<ScrollRect::MovementType>& e) { e.Value("Unrestricted", ScrollRect::MovementType::Unrestricted).Value("Elastic", ScrollRect::MovementType::Elastic).Value("Clamped", ScrollRect::MovementType::Clamped); }
 

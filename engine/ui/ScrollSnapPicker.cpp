@@ -5,7 +5,6 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
-#include "engine/assets/ComponentClasses.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
@@ -163,6 +162,5 @@ void ScrollSnapPicker::Describe(reflect::TypeBuilder<ScrollSnapPicker>& type) {
                   &ScrollSnapPicker::SetSnapVelocityThreshold);
 }
 
-REGISTER_TEMPLATE_COMPONENT(ScrollSnapPicker);
 
 }  // namespace engine

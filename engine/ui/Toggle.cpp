@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/assets/ComponentClasses.h"
 #include "engine/assets/FieldConverters.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -116,7 +115,5 @@ void Toggle::Describe(reflect::TypeBuilder<Toggle>& type) {
             [](Toggle& t, Handle<ToggleGroup> g) { t.SetGroup(g.Get()); });
 }
 
-REGISTER_TEMPLATE_COMPONENT(ToggleGroup);
-REGISTER_TEMPLATE_COMPONENT(Toggle);
 
 }  // namespace engine

@@ -19,8 +19,9 @@ template <typename... I>
 struct Interfaces {};
 
 // What InstallTransientArray hands out: one new object of each listed type,
-// in the listed order; a type that is not a T gives a null entry. The objects
-// belong to the container.
+// in the listed order; a type that is not a T gives a null entry. The array
+// owns its entries: they are disposed with it (so one made with Create goes,
+// entries and all, when its holder goes).
 template <typename T>
 class TransientArray {
 public:
@@ -31,6 +32,17 @@ public:
     T* operator[](std::size_t index) const { return Items[index]; }
     auto begin() const { return Items.begin(); }
     auto end() const { return Items.end(); }
+
+    void Keep(engine::di::Owned<void> entry) { entries_.push_back(std::move(entry)); }
+    // Newest first, as the container disposes.
+    void Dispose() {
+        Items.clear();
+        while (!entries_.empty()) entries_.pop_back();
+    }
+    ~TransientArray() { Dispose(); }
+
+private:
+    std::vector<engine::di::Owned<void>> entries_;
 };
 
 namespace detail {
@@ -108,13 +120,15 @@ struct InjectionExtensions {
     }
 
     // Each listed type for itself, transient, and a TransientArray<T> built anew
-    // on every injection from one new object of each listed type, in order.
+    // on every injection from one new object of each listed type, in order. An
+    // array injected through Resolve stays with the container; one made per
+    // caller should come from container.Create<TransientArray<T>>().
     template <typename T, typename... Types>
     static void InstallTransientArray(engine::di::Container& container) {
         (container.Bind<Types>().AsTransient(), ...);
         container.Bind<TransientArray<T>>().AsTransient().FromFactory([](engine::di::Container& from) {
             auto array = std::make_unique<TransientArray<T>>();
-            (array->Items.push_back(Entry<T, Types>(from)), ...);
+            (array->Items.push_back(Entry<T, Types>(from, *array)), ...);
             return array;
         });
     }
@@ -129,13 +143,12 @@ struct InjectionExtensions {
 
 private:
     template <typename T, typename U>
-    static T* Entry(engine::di::Container& container) {
-        U& object = container.Resolve<U>();
-        if constexpr (std::is_convertible_v<U*, T*>) {
-            return &object;
-        } else {
-            return nullptr;
-        }
+    static T* Entry(engine::di::Container& container, TransientArray<T>& array) {
+        engine::di::Owned<U> object = container.Create<U>();
+        T* entry = nullptr;
+        if constexpr (std::is_convertible_v<U*, T*>) entry = object.get();
+        array.Keep(std::move(object));
+        return entry;
     }
 };
 

@@ -95,6 +95,55 @@ TEST_F(ContainerTest, TransientIsFreshEachTimeAndOwnedByTheContainer) {
     EXPECT_THAT(events, ElementsAre("new A", "new A", "dispose A", "dispose A"));
 }
 
+TEST_F(ContainerTest, CreateHandsATransientToItsCallerWhoDisposesIt) {
+    container.Bind<A>().AsTransient();
+    container.Start();
+    {
+        Owned<A> first = container.Create<A>();
+        Owned<A> second = container.Create<A>();
+        EXPECT_NE(first.get(), second.get());
+        EXPECT_THAT(events, ElementsAre("new A", "init A", "new A", "init A"));
+        events.clear();
+    }
+    EXPECT_THAT(events, ElementsAre("dispose A", "dispose A")) << "gone with their holders";
+
+    // A holder still held when the container goes is disposed once, by the holder.
+    Owned<A> kept = container.Create<A>();
+    events.clear();
+    container.Dispose();
+    EXPECT_TRUE(events.empty()) << "the container kept none of them";
+    kept.Reset();
+    kept.Reset();
+    EXPECT_THAT(events, ElementsAre("dispose A"));
+}
+
+TEST_F(ContainerTest, CreateFollowsContractsAndParentsAndRefusesWhatIsNotTransient) {
+    container.Bind<IGreeter>().To<Greeter>().AsTransient().WithInterfaces<ICounter>();
+    container.Bind<B>().AsSingle();
+    container.Bind<C>().FromInstance(std::make_unique<C>());
+    std::unique_ptr<Container> scene = container.CreateChild();
+    scene->Bind<UsesGreeter>().AsTransient();
+    container.Start();
+    scene->Start();
+
+    Owned<ICounter> counter = scene->Create<ICounter>();
+    EXPECT_EQ(counter->Count(), 1) << "the pointer is cast to the second base";
+    Owned<IGreeter> greeter = scene->Create<IGreeter>();
+    EXPECT_EQ(greeter->Greet(), "hello");
+    Owned<void> any = scene->Create<UsesGreeter>();
+    EXPECT_NE(any.get(), nullptr);
+
+    for (auto create : {+[](Container& c) { c.Create<B>(); }, +[](Container& c) { c.Create<C>(); },
+                        +[](Container& c) { c.Create<A>(); }}) {
+        EXPECT_THROW(create(*scene), ResolveError);
+    }
+    try {
+        scene->Create<B>();
+    } catch (const ResolveError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("not bound AsTransient"));
+    }
+}
+
 TEST_F(ContainerTest, StartBuildsNonLazyInBindingOrderDependenciesFirstThenInitializes) {
     container.Bind<B>().AsSingleNonLazy();
     container.Bind<NeedsAC>().NonLazy();
@@ -376,6 +425,12 @@ TEST_F(ContainerTest, FactoryMakesANewInjectedObjectPerCall) {
     EXPECT_NE(first.get(), second.get());
     EXPECT_EQ(second->label, "two");
     EXPECT_EQ(first->greeter, &container.Resolve<IGreeter>());
+
+    // What a factory makes is initialised, and disposed when its holder goes.
+    container.Bind<Factory<A>>();
+    Owned<A> made = container.Resolve<Factory<A>>().Create();
+    made = Owned<A>();
+    EXPECT_THAT(events, ElementsAre("new A", "init A", "dispose A"));
 }
 
 }  // namespace

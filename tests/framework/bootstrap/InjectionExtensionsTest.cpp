@@ -58,6 +58,13 @@ public:
 };
 class NotAnItem {};
 
+int itemsDisposed = 0;
+class DisposedItem : public Item {
+public:
+    int Kind() const override { return 3; }
+    void Dispose() { ++itemsDisposed; }
+};
+
 class Model {
 public:
     explicit Model(std::string name) : Name(std::move(name)) {}
@@ -129,6 +136,20 @@ TEST_F(InjectionExtensionsTest, InstallTransientArrayResolvesTheListedTypesInOrd
     EXPECT_EQ(first[2], nullptr) << "a type that is not an Item";
     EXPECT_NE(&first, &second);
     EXPECT_NE(first[0], second[0]) << "new objects on each injection";
+}
+
+TEST_F(InjectionExtensionsTest, ATransientArrayCreatedForACallerTakesItsEntriesWithIt) {
+    InjectionExtensions::InstallTransientArray<Item, FirstItem, DisposedItem>(container);
+    container.Start();
+    itemsDisposed = 0;
+    {
+        engine::di::Owned<Utils::TransientArray<Item>> array = container.Create<Utils::TransientArray<Item>>();
+        ASSERT_EQ(array->size(), 2u);
+        EXPECT_EQ((*array)[1]->Kind(), 3);
+    }
+    EXPECT_EQ(itemsDisposed, 1);
+    container.Dispose();
+    EXPECT_EQ(itemsDisposed, 1) << "the container kept neither the array nor its entries";
 }
 
 TEST_F(InjectionExtensionsTest, BindToGameTickHandsEachTicksDeltaToTheRule) {
