@@ -6,6 +6,7 @@
 #include "screens/buildings/BuildingSetter.h"
 #include "screens/buildings/BuildingsWindow.h"
 #include "screens/chests/ChestScreens.h"
+#include "screens/crafting/CraftingWindow.h"
 #include "screens/facilities/FacilitiesWindow.h"
 #include "screens/heirlooms/HeirloomScreens.h"
 #include "screens/jobs/JobsWindow.h"
@@ -70,4 +71,7 @@ void KeepScreenClassesLinked() {
     [[maybe_unused]] static const auto ages = std::make_tuple(
         &ChangeAgePanel::Describe, &ChangeAgeAfterPrestigePanel::Describe, &ChangeAgeAnimation::Describe,
         &AgeAdvancementPopup::Describe, &AgeAdvancementSmallPopup::Describe, &AgePopup::Describe);
+    [[maybe_unused]] static const auto crafting =
+        std::make_tuple(&CraftingWindow::Describe, &CraftQueryPairListCreator::Describe,
+                        &CraftingEffectSetter::Describe, &CraftingHintController::Describe);
 }
