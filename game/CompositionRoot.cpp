@@ -135,6 +135,7 @@ void CompositionRoot::BuildGameScene(engine::Scene& scene) {
         InstallQuestsWindow(*screen);
         InstallResourcesPanel(*screen);
         InstallTutorialOverlay(*screen);
+        LinkBoostMarks();
     }
 }
 

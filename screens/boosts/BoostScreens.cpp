@@ -1,5 +1,6 @@
 #include "screens/boosts/BoostScreens.h"
 
+#include <any>
 #include <cmath>
 #include <cstdio>
 
@@ -16,6 +17,10 @@
 #include "framework/effects/EffectsKeeper.h"
 #include "framework/keepers/GameResourcesKeeper.h"
 #include "framework/localization/LocalizationKeeper.h"
+#include "screens/buildings/BuildingsWindow.h"
+#include "screens/panel/HintPanelController.h"
+#include "ui/hints/OpenHintCellButton.h"
+#include "ui/navigation/TabButton.h"
 #include "ui/root/IUiSound.h"
 
 namespace {
@@ -66,10 +71,18 @@ bool BuildingBoost::PayWithDiamond(const std::string& rowId) {
 
 void BoostPanel::SetActive(bool active) { GetGameObject().SetActive(active); }
 
-void BoostPanel::SetBoostActive(bool active, std::shared_ptr<Modification> modification) {
+void BoostPanel::SetBoostActive(bool active, const std::shared_ptr<Modification>& modification) {
     _boostActive = active;
-    _modification = std::move(modification);
+    _modification = modification;
     ShowTimeTexts();
+}
+
+void BoostPanel::Awake() {
+    // The strip's button asks its detail panel, which opens the popup.
+    if (engine::Button* button = BoostButton.Get())
+        button->OnClick.AddListener([this] {
+            if (auto* panel = GetGameObject().GetComponentInParent<HintPanelController>(true)) panel->OnBoost();
+        });
 }
 
 void BoostPanel::OnEnable() { ShowTimeTexts(); }
@@ -123,7 +136,15 @@ void BoostEnablePopup::OnCreated() {
         });
 }
 
+// The opener's row is stored after the creation hook, so it is read here.
+void BoostEnablePopup::Start() {
+    InfoPopup::Start();
+    if (setUp) return;
+    if (const auto* row = std::any_cast<std::shared_ptr<Modification>>(&additionallyData)) Setup(*row);
+}
+
 void BoostEnablePopup::Setup(const std::shared_ptr<Modification>& modification) {
+    setUp = true;
     rowId = modification ? modification->Id : std::string();
     Show(startView, true);
     Show(centralPanel, false);
@@ -211,6 +232,14 @@ void BoostEnablePopup::Describe(engine::reflect::TypeBuilder<BoostEnablePopup>& 
         .Field("diamondText", &BoostEnablePopup::diamondText)
         .Field("_canBuySprite", &BoostEnablePopup::_canBuySprite)
         .Field("_cannotBuySprite", &BoostEnablePopup::_cannotBuySprite);
+}
+
+void LinkBoostMarks() {
+    static bool linked = false;
+    if (linked) return;
+    linked = true;
+    OpenHintCellButton::SetBigBoostAnim().AddListener([](bool shown) { BoostMarkEvents::SetBigBoostAnim().Invoke({}, shown); });
+    BuildingsWindow::HideBigBoostAnim().AddListener([] { BoostMarkEvents::HideBigBoostAnim().Invoke({}); });
 }
 
 REGISTER_TEMPLATE_COMPONENT(BoostPanel);

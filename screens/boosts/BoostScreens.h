@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "screens/panel/IHintPanelServices.h"
 #include "ui/popups/InfoPopup.h"
 #include "ui/root/IUiSound.h"
 
@@ -42,7 +43,7 @@ bool PayWithDiamond(const std::string& rowId);
 }  // namespace BuildingBoost
 
 // The boost strip of a building's detail panel: the offer's countdown, or the run's.
-class BoostPanel : public engine::Component {
+class BoostPanel : public engine::Component, public IBoostStrip {
 public:
     engine::Handle<engine::Text> BoostTime;
     engine::Handle<engine::Text> BoostTimeLeft;
@@ -53,12 +54,13 @@ public:
     engine::Handle<engine::GameObject> AfterView;
 
     void SetActive(bool active);
-    void SetBoostActive(bool active, std::shared_ptr<Modification> modification);
+    void SetBoostActive(bool active, const std::shared_ptr<Modification>& modification) override;
     bool BoostActive() const { return _boostActive; }
 
     static void Describe(engine::reflect::TypeBuilder<BoostPanel>& type);
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void Update() override;
 
@@ -100,6 +102,7 @@ public:
 
 protected:
     void OnCreated() override;
+    void Start() override;
     void PopupUpdate() override;
 
 private:
@@ -107,4 +110,9 @@ private:
     void ShowVideoFailure();
     std::string rowId;
     bool _isButtonAvailable = false;
+    bool setUp = false;
 };
+
+// The offer marks: a cell's big-boost mark shows on the buildings tab too,
+// and opening the buildings window clears the tab's. Once; later calls change nothing.
+void LinkBoostMarks();
