@@ -1,5 +1,7 @@
 #include "screens/jobs/JobsWindow.h"
 
+#include <cmath>
+
 #include "economy/inventory/InventoryBridge.h"
 #include "economy/modifications/Modification.h"
 #include "engine/assets/ComponentClasses.h"
@@ -36,7 +38,8 @@ void JobsWindow::UpdateText() {
     float count = 0;
     float max = 0;
     if (inventory.GetById(_itemId)) {
-        count = inventory.GetCountOf(_itemId);
+        // Citizens arrive a fraction at a time; only whole ones can take a job.
+        count = std::floor(inventory.GetCountOf(_itemId));
         max = inventory.GetMaxCountOf(_itemId);
     }
     header->Set(engine::Resources::Load<engine::Sprite>(_populationMedIconPath),
