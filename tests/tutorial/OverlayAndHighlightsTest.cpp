@@ -148,9 +148,10 @@ TEST_F(OverlayTest, APlainMessageStepShowsTheSkipLabelAndAnEmptyTextShowsNoPanel
     EXPECT_TRUE(overlay._skipLabel->GetGameObject().ActiveSelf());
     EXPECT_TRUE(overlay._background->RaycastTarget());
     EXPECT_FALSE(overlay._infoPopup->GetGameObject().ActiveSelf());
-    // One overlay at a time; the hide waits four frames.
+    // One overlay at a time; the hide waits four frames. The first may be gone already: ask its handle.
+    engine::Handle<TutorialOverlay> first(&overlay);
     TutorialOverlay& second = ShowStep(Step(""));
-    EXPECT_TRUE(overlay.GetGameObject().IsDestroyPending() || &overlay == &second);
+    EXPECT_TRUE(!first || first.Get() == &second || first->GetGameObject().IsDestroyPending());
     overlays->HideOverlay();
     Frames(3);
     EXPECT_TRUE(second.GetGameObject().ActiveSelf());
