@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -116,9 +117,14 @@ protected:
 
     // The running App once the kingdom is loaded (the keepers load on worker
     // threads: bounded in real time, not frames); null, with a failure, if it never is.
-    App* StartGame() {
+    // beforeStart may replace bindings of the composed game (its stand-ins for a test).
+    App* StartGame(const std::function<bool(Bootstrap::GameBootstrap&)>& beforeStart = {}) {
         bootstrap = std::make_unique<Bootstrap::GameBootstrap>();
         Game::CompositionRoot::Compose(*bootstrap);
+        if (beforeStart && !beforeStart(*bootstrap)) {
+            ADD_FAILURE() << "the test's bindings could not be put in place";
+            return nullptr;
+        }
         if (!bootstrap->Start()) {
             ADD_FAILURE() << "the game did not start";
             return nullptr;

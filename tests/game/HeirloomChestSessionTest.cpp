@@ -63,42 +63,19 @@ public:
     int played = 0;
 };
 
-class HeirloomChestSessionTest : public ::testing::Test {
+class HeirloomChestSessionTest : public game_test::WholeGameTest {
 protected:
-    void SetUp() override {
-        game_test::ResetGameState();
-        clock.SetFrameStep(FrameSeconds);
-        engine::Time::SetCurrent(&clock);
-        engine::MainThread::BindToCurrentThread();
-        engine::Application::SetPersistentDataPath(dataDir.Path());
-        engine::PlayerPrefs::Open(dataDir.Path());
-        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::string("device-chests-1"));
-    }
-    void TearDown() override {
-        loop.Shutdown();
-        bootstrap.reset();
-        game_test::ResetGameState();
-        engine::PlayerPrefs::Close();
-        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::nullopt);
-        engine::Time::SetCurrent(nullptr);
-    }
+    HeirloomChestSessionTest() : WholeGameTest(FrameSeconds, "device-chests-1") {}
+
     void Boot() {
-        bootstrap = std::make_unique<Bootstrap::GameBootstrap>();
-        Game::CompositionRoot::Compose(*bootstrap);
-        ASSERT_TRUE(bootstrap->Table().Provide("CheckInternetConnectionService", [this](engine::di::Container& c) {
-            c.Bind<Services::IInternetReachability>().To<AlwaysReachable>().AsSingle();
-            c.Bind<engine::sdk::IHouseAd>().FromInstance(ad);
-            Utils::InjectionExtensions::InstallService<Services::CheckInternetConnectionService>(c);
-        }));
-        ASSERT_TRUE(bootstrap->Start());
-        App* app = nullptr;
-        testing_support::PumpUntil(
-            [&] {
-                app = engine::FindObjectOfType<App>();
-                return app && app->IsProgressInit;
-            },
-            [&] { loop.RunFrame(); });
-        ASSERT_TRUE(app && app->IsProgressInit);
+        App* app = StartGame([this](Bootstrap::GameBootstrap& game) {
+            return game.Table().Provide("CheckInternetConnectionService", [this](engine::di::Container& c) {
+                c.Bind<Services::IInternetReachability>().To<AlwaysReachable>().AsSingle();
+                c.Bind<engine::sdk::IHouseAd>().FromInstance(ad);
+                Utils::InjectionExtensions::InstallService<Services::CheckInternetConnectionService>(c);
+            });
+        });
+        ASSERT_NE(app, nullptr);
         // The loading screen goes once the login has answered or failed: in real time.
         testing_support::PumpUntil([] { return engine::FindObjectsOfType<LoadingScreenView>().empty(); },
                                    [&] { loop.RunFrame(); });
@@ -118,12 +95,8 @@ protected:
     }
     static float Count(const std::string& id) { return InventoryBridge::Instance().GetCountOf(id); }
 
-    testing_support::TempDir dataDir{"brambleholt-chests"};
-    engine::ManualClock clock;
-    engine::FrameLoop loop;
     LogCapture log;
     WatchedAd ad;
-    std::unique_ptr<Bootstrap::GameBootstrap> bootstrap;
 };
 
 TEST_F(HeirloomChestSessionTest, AChestOpenedByAnAdGivesItsRewardsAndTheHeirloomsShowInTheirTab) {
