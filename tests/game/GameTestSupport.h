@@ -23,6 +23,7 @@
 #include "economy/rewards/RewardsKeeper.h"
 #include "engine/core/Application.h"
 #include "engine/core/FrameEvents.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Threads.h"
 #include "framework/effects/EffectsKeeper.h"
@@ -101,6 +102,8 @@ protected:
         ResetGameState();
         clock.SetFrameStep(frameSeconds);
         engine::Time::SetCurrent(&clock);
+        // Chest delays, loot and battles draw by chance: a fixed seed keeps each run the same.
+        engine::Random::SetCurrent(&random);
         engine::MainThread::BindToCurrentThread();
         engine::Application::SetPersistentDataPath(dataDir.Path());
         engine::PlayerPrefs::Open(dataDir.Path());
@@ -113,6 +116,7 @@ protected:
         engine::PlayerPrefs::Close();
         engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::nullopt);
         engine::Time::SetCurrent(nullptr);
+        engine::Random::SetCurrent(nullptr);
     }
 
     // The running App once the kingdom is loaded (the keepers load on worker
@@ -151,6 +155,7 @@ protected:
     std::string deviceId;
     testing_support::TempDir dataDir{"brambleholt-e2e"};
     engine::ManualClock clock;
+    engine::RandomSource random{20261228};
     engine::FrameLoop loop;
     std::unique_ptr<Bootstrap::GameBootstrap> bootstrap;
 };

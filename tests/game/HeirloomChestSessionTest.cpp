@@ -127,14 +127,18 @@ TEST_F(HeirloomChestSessionTest, AChestOpenedByAnAdGivesItsRewardsAndTheHeirloom
     const float boosts = Count("BoostTime");
     offer->_openChestButton->OnClick.Invoke();
 
+    // The chest may come back on its own later (its next delay is drawn at random), so
+    // watch for it leaving rather than asking once at the end.
+    bool left = false;
     RewardPopup* reward = nullptr;
     ASSERT_TRUE(Until([&] {
+        left = left || !presenter->IsShown();
         auto found = engine::FindObjectsOfType<RewardPopup>();
         reward = found.empty() ? nullptr : found.front();
         return reward && reward->_acceptRewardsButton->GetGameObject().ActiveSelf() && reward->Spawned().size() > 0;
     })) << "no reward popup after the ad";
     EXPECT_EQ(ad.played, 1);
-    EXPECT_FALSE(presenter->IsShown()) << "an opened chest leaves the home screen";
+    EXPECT_TRUE(left) << "an opened chest leaves the home screen";
     Until([] { return false; }, 30);
     Shot("chest-rewards");
     reward->_acceptRewardsButton->OnClick.Invoke();
