@@ -165,6 +165,7 @@ void CompositionRoot::Compose(Bootstrap::GameBootstrap& bootstrap, const std::fi
     ProvideSettingsBindings(table);
     // The pre-game scene's presenter and the intro, which lead to the game scene.
     SceneFlow::AddSceneFlowObjects(bootstrap);
+    AddIntroScene(bootstrap);
     AddDeveloperScenes(bootstrap);
     // The analytics sinks and their dispatcher, ads, the store and local notifications.
     ProvideServicesBindings(bootstrap, GameSceneName(configFolder));

@@ -11,7 +11,6 @@
 #include "framework/context/AppVersionView.h"
 #include "framework/sceneflow/AuthPopUpPresenter.h"
 #include "framework/sceneflow/GameStateService.h"
-#include "framework/sceneflow/IntroStandIn.h"
 #include "framework/sceneflow/PreGameScenePresenter.h"
 
 namespace SceneFlow {
@@ -30,10 +29,6 @@ void AddSceneFlowObjects(Bootstrap::GameBootstrap& bootstrap) {
             if (engine::GameObject* popup = engine::Instantiate(*prompt, &holder))
                 presenter._authPopUpPresenter = engine::Handle<engine::GameObject>(popup);
         }
-    });
-    // The intro's scene path is its level id in the shipped registry.
-    bootstrap.AddToScene(Services::GameStateService::IntroLevel, [](engine::Scene& scene) {
-        scene.CreateGameObject("Intro").AddComponent<IntroStandIn>();
     });
 }
 

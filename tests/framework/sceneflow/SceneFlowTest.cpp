@@ -13,12 +13,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Threads.h"
 #include "engine/di/SignalBus.h"
+#include "engine/rx/Rx.h"
+#include "engine/rx/Subscription.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PlayerPrefsStore.h"
 #include "framework/config/LevelRegistry.h"
 #include "framework/sceneflow/GameStateService.h"
 #include "framework/sceneflow/ILoadingScreen.h"
-#include "framework/sceneflow/IntroStandIn.h"
 #include "framework/sceneflow/LevelLoaderService.h"
 #include "framework/sceneflow/PreGameScenePresenter.h"
 #include "framework/sceneflow/PreloaderRule.h"
@@ -41,6 +42,28 @@ Data::LevelData Level(std::string name, std::string path, bool single = true, bo
     return level;
 }
 
+// In place of the intro, which lives above the framework: a second, then preloading.
+class IntroScene final : public engine::Component {
+public:
+    void Construct(engine::di::SignalBus& signalBus) { bus = &signalBus; }
+    void Start() override {
+        fade = engine::rx::Timer(1.0).Subscribe([this](int64_t) {
+            if (bus) bus->Fire(LevelSignals::PreloadingRequestSignal{});
+        });
+    }
+    void OnDestroy() override { fade.Dispose(); }
+
+    static void Register(const std::string& scenePath, engine::di::SignalBus& signalBus) {
+        engine::SceneManager::Register(scenePath, [&signalBus](engine::Scene& scene) {
+            engine::GameObject::CreateIn(scene, "Intro").AddComponent<IntroScene>().Construct(signalBus);
+        });
+    }
+
+private:
+    engine::di::SignalBus* bus = nullptr;
+    engine::Subscription fade;
+};
+
 class RecordingSteps : public SceneFlow::IPreloadSteps {
 public:
     explicit RecordingSteps(std::vector<std::string>& events) : events(events) {}
@@ -55,7 +78,7 @@ private:
 
 // The scene flow on a manual clock that moves only when told: the pre-game
 // presenter, the game-state service over the level loader, the preloader
-// rule with the stand-in loading screen, and the intro stand-in scene.
+// rule with the stand-in loading screen, and a stand-in intro scene.
 class SceneFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,7 +94,7 @@ protected:
             [this](const LevelSignals::LoadingCompleted& s) { Events.push_back("loaded " + s.Data); });
 
         registry.SetItems({Level("Intro_8_26", "Intro_8_26"), Level("Main", "Game")});
-        SceneFlow::IntroStandIn::RegisterScene("Intro_8_26", bus);
+        IntroScene::Register("Intro_8_26", bus);
         engine::SceneManager::Register("Game", std::vector<engine::SceneBuildStep>{
                                                    [](engine::Scene&) {}, [](engine::Scene&) {},
                                                    [](engine::Scene& scene) { engine::GameObject::CreateIn(scene, "App"); }});
