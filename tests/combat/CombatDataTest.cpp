@@ -8,89 +8,29 @@
 
 #include "combat/military/MilitaryKeepers.h"
 #include "combat/military/MilitarySpecialEffects.h"
-#include "economy/inventory/InventoryBridge.h"
-#include "economy/inventory/InventoryKeeper.h"
-#include "economy/modifications/ModificationsKeeper.h"
-#include "economy/quests/QuestsKeeper.h"
-#include "economy/rewards/RewardsKeeper.h"
-#include "economy/trade/TradeKeepers.h"
-#include "engine/core/Application.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Debug.h"
-#include "engine/core/FrameEvents.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Threads.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "engine/storage/PlayerPrefsStore.h"
-#include "framework/effects/EffectsKeeper.h"
 #include "framework/formula/FormulaNumber.h"
-#include "framework/formula/IInventoryCounts.h"
 #include "framework/formula/KeeperMathParser.h"
-#include "framework/keepers/GameResourcesKeeper.h"
-#include "framework/keepers/Model.h"
-#include "framework/keepers/ResourcesKeeper.h"
-#include "framework/localization/LocalizationKeeper.h"
-#include "framework/rules/RulesKeeper.h"
+#include "tests/economy/data/BundledKingdom.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class ZeroCounts final : public MathParserTK::IInventoryCounts {
-public:
-    float GetCountOf(const std::string&) override { return 0; }
-};
-
-engine::ManualClock clock;
-engine::PlayerPrefsStore prefs;
+using bundled_kingdom::HasEnglishText;
 
 class MilitaryData : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ResetAll();
-        engine::Time::SetCurrent(&clock);
-        engine::PlayerPrefs::SetStore(&prefs);
-        engine::Application::SetAssetsPath(fs::path(BRAMBLEHOLT_SOURCE_DIR) / "assets");
-        const int listener = engine::Debug::AddListener([](engine::LogLevel level, const std::string& line) {
-            // The tutorial's table belongs to a library above this one; its own tests read it.
-            if (line.find("\"Type\" TutorialKeeper names no keeper class") != std::string::npos) return;
-            // The shop's store rows belong to the screens, which these tests do not link.
-            if (level == engine::LogLevel::Error && line.find("\"Type\" IapKeeper names no keeper class") == std::string::npos)
-                loadErrors.push_back(line);
-        });
-        Model::Instance().InitKeepers();
-        engine::Debug::RemoveListener(listener);
+        // The shop's store rows and the tutorial belong to libraries above this one; their own tests read them.
+        loadErrors = bundled_kingdom::Load({"IapKeeper", "TutorialKeeper"});
     }
     static void TearDownTestSuite() {
         ResetAll();
-        engine::PlayerPrefs::SetStore(nullptr);
-        engine::Time::SetCurrent(nullptr);
+        bundled_kingdom::Unload();
     }
     static void ResetAll() {
-        Model::ResetInstance();
-        ResourcesKeeper::ResetInstance();
-        EffectsKeeper::ResetInstance();
-        RulesKeeper::ResetInstance();
-        ModificationsKeeper::ResetInstance();
-        LocalizationKeeper::ResetInstance();
-        GameResourcesKeeper::ResetInstance();
-        RewardsKeeper::ResetInstance();
-        QuestsKeeper::ResetInstance();
-        ShipKeeper::ResetInstance();
-        TradeKeeper::ResetInstance();
+        bundled_kingdom::ResetKeepers();
         MilitaryKeeper::ResetInstance();
         BattleKeeper::ResetInstance();
-        InventoryBridge::ResetInstance();
-        InventoryKeeper::ResetInstance();
-        engine::SceneManager::ResetForTests();
-        engine::Application::ResetForTests();
-        engine::FrameEvents::Clear();
-        engine::MainThread::Clear();
-    }
-    static bool HasText(const std::string& key) {
-        for (const auto& row : LocalizationKeeper::Instance().GetAllById(key))
-            if (row && row->Language == "en" && !row->Text.empty()) return true;
-        return false;
     }
     static std::set<std::string> UnitIds() {
         std::set<std::string> ids;
@@ -109,7 +49,7 @@ TEST_F(MilitaryData, LoadsWithoutAnErrorAndEveryUnitIsCountedNamedAndItsEffectsB
         EXPECT_TRUE(unit->Tag == "Soldier" || unit->Tag == "Ship") << unit->Id;
         auto resource = ResourcesKeeper::Instance().GetById(unit->ResourceId);
         ASSERT_TRUE(resource) << unit->Id << " counted by a missing item " << unit->ResourceId;
-        EXPECT_TRUE(HasText(resource->NameLocId)) << unit->Id;
+        EXPECT_TRUE(HasEnglishText(resource->NameLocId)) << unit->Id;
         EXPECT_GT(unit->Health, 0) << unit->Id;
         EXPECT_NO_THROW(MilitarySpecialEffectsFabric::Create(unit->SpecialEffects)) << unit->Id;
         for (const auto& effect : MilitarySpecialEffectsFabric::Create(unit->SpecialEffects)) {
@@ -141,7 +81,7 @@ TEST_F(MilitaryData, EnemyFormulasNameOnlyWhatTheirPlainSubstitutionReplacesAsMe
         for (const std::string& other : units)
             EXPECT_TRUE(other == id || other.find(id) == std::string::npos) << id << " inside " << other;
     }
-    ZeroCounts counts;
+    bundled_kingdom::CountsStub counts;
     for (const auto& row : BattleKeeper::Instance()) {
         auto unit = MilitaryKeeper::Instance().GetById(row->UnitId);
         ASSERT_TRUE(unit) << row->Id << " names " << row->UnitId;
@@ -175,7 +115,7 @@ TEST_F(MilitaryData, TheCostsReclaimsAndLogTextsTheBattlesNameAreThere) {
         ASSERT_TRUE(effect) << id;
         EXPECT_EQ(effect->TargetId, "diamond");
         EXPECT_NE(effect->TargetAmount, 0);
-        EXPECT_TRUE(HasText(effect->DescriptionLocId)) << id;
+        EXPECT_TRUE(HasEnglishText(effect->DescriptionLocId)) << id;
     }
     for (const char* id :
          {"enemy_block", "enemy_full_block", "player_block", "player_full_block", "losses_text", "battle_begun",
@@ -185,7 +125,7 @@ TEST_F(MilitaryData, TheCostsReclaimsAndLogTextsTheBattlesNameAreThere) {
           "enemy_damage_normal", "player_damage_expansion", "enemy_damage_expansion", "planks_expansion",
           "structs_expansion", "charge_text", "player_incapacitate_expansion", "enemy_burn_expansion",
           "healed_text", "refuse_to_attack", "ReloadFirstRound", "Reload", "OutOfAmmo", "won_coins"})
-        EXPECT_TRUE(HasText(id)) << id;
+        EXPECT_TRUE(HasEnglishText(id)) << id;
 }
 
 }  // namespace

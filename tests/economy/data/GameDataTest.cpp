@@ -22,21 +22,13 @@
 #include "economy/modifications/Technologies.h"
 #include "economy/trade/TradeKeepers.h"
 #include "economy/trade/Trader.h"
-#include "engine/core/Application.h"
-#include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
-#include "engine/core/FrameEvents.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Threads.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "engine/storage/PlayerPrefsStore.h"
 #include "framework/config/ChestSettingsRegistry.h"
 #include "framework/config/Constants.h"
 #include "framework/config/HeirloomEffectSettingsRegistry.h"
 #include "framework/config/RegistryLoader.h"
 #include "framework/effects/Effect.h"
 #include "framework/effects/EffectsKeeper.h"
-#include "framework/formula/IInventoryCounts.h"
 #include "framework/formula/KeeperMathParser.h"
 #include "framework/formula/MathParser.h"
 #include "framework/helpers/PathContainer.h"
@@ -50,6 +42,7 @@
 #include "framework/rules/Rule.h"
 #include "framework/rules/RulesKeeper.h"
 #include "framework/time/Timer.h"
+#include "tests/economy/data/BundledKingdom.h"
 
 namespace {
 
@@ -82,26 +75,8 @@ bool IsKeyword(const std::string& resultType) {
     return keywords.contains(resultType);
 }
 
-// Counts for formulas: every id 0 unless set.
-class CountsStub final : public MathParserTK::IInventoryCounts {
-public:
-    std::map<std::string, float> Counts;
-    float GetCountOf(const std::string& id) override {
-        auto it = Counts.find(id);
-        return it == Counts.end() ? 0.0f : it->second;
-    }
-};
-
-// The combat tables, the shop's store rows and the tutorial belong to libraries above this
-// one, which these tests do not link; their own tests read them.
-bool OfALaterLibrary(const std::string& line) {
-    for (const char* keeper : {"MilitaryKeeper", "BattleKeeper", "IapKeeper", "TutorialKeeper"})
-        if (line.find(std::string("\"Type\" ") + keeper + " names no keeper class") != std::string::npos) return true;
-    return false;
-}
-
-engine::ManualClock clock;
-engine::PlayerPrefsStore prefs;
+using bundled_kingdom::CountsStub;
+using bundled_kingdom::HasEnglishText;
 
 // Loaded once for the suite, the way start-up loads it: keepers.json through
 // the model's read of the streaming-assets file, the icon table through the
@@ -109,45 +84,19 @@ engine::PlayerPrefsStore prefs;
 class GameData : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ResetAll();
+        bundled_kingdom::ResetKeepers();
         inited = 0;
-        loadErrors.clear();
-        engine::Time::SetCurrent(&clock);
-        engine::PlayerPrefs::SetStore(&prefs);
-        engine::Application::SetAssetsPath(fs::path(BRAMBLEHOLT_SOURCE_DIR) / "assets");
-        listener = engine::Debug::AddListener([](engine::LogLevel level, const std::string& line) {
-            if (level == engine::LogLevel::Error && !OfALaterLibrary(line)) loadErrors.push_back(line);
-        });
+        bundled_kingdom::Prepare();
         Model::Instance().OnInited.AddListener([] { ++inited; });
-        Model::Instance().InitKeepers();
-        iconTableRead = GameResourcesKeeper::Instance().LoadInventoryFromJson(
-            ReadText(KeepersFolder() / "GameResourcesKeeper.json"));
-        engine::Debug::RemoveListener(listener);
+        // The combat tables, the shop's store rows and the tutorial belong to libraries above this
+        // one, which these tests do not link; their own tests read them.
+        loadErrors = bundled_kingdom::Load({"MilitaryKeeper", "BattleKeeper", "IapKeeper", "TutorialKeeper"}, [] {
+            iconTableRead = GameResourcesKeeper::Instance().LoadInventoryFromJson(
+                ReadText(KeepersFolder() / "GameResourcesKeeper.json"));
+        });
     }
-    static void TearDownTestSuite() {
-        ResetAll();
-        engine::PlayerPrefs::SetStore(nullptr);
-        engine::Time::SetCurrent(nullptr);
-    }
-    static void ResetAll() {
-        Model::ResetInstance();
-        ResourcesKeeper::ResetInstance();
-        EffectsKeeper::ResetInstance();
-        RulesKeeper::ResetInstance();
-        ModificationsKeeper::ResetInstance();
-        LocalizationKeeper::ResetInstance();
-        GameResourcesKeeper::ResetInstance();
-        engine::SceneManager::ResetForTests();
-        engine::Application::ResetForTests();
-        engine::FrameEvents::Clear();
-        engine::MainThread::Clear();
-    }
+    static void TearDownTestSuite() { bundled_kingdom::Unload(); }
 
-    static bool HasText(const std::string& key) {
-        for (const auto& row : LocalizationKeeper::Instance().GetAllById(key))
-            if (row && row->Language == "en" && !row->Text.empty()) return true;
-        return false;
-    }
     static bool HasIcon(const std::string& iconId) {
         for (const auto& row : GameResourcesKeeper::Instance().GetAllById("default"))
             if (row && row->Id == iconId && !row->Path.empty()) return true;
@@ -156,7 +105,6 @@ protected:
 
     static inline std::vector<std::string> loadErrors;
     static inline int inited = 0;
-    static inline int listener = 0;
     static inline bool iconTableRead = false;
 };
 
@@ -366,7 +314,7 @@ TEST_F(GameData, HoldsEveryIdTheCodeNames) {
                 found = Has<RulesKeeper>(id);
                 break;
             case In::Texts:
-                found = HasText(id);
+                found = HasEnglishText(id);
                 break;
         }
         EXPECT_TRUE(found) << id << " (" << named.where << ")";
@@ -409,9 +357,9 @@ TEST_F(GameData, RowsPointAtRowsThatExist) {
         if (!resource->IsEnableRuleId.empty()) {
             EXPECT_TRUE(Has<RulesKeeper>(resource->IsEnableRuleId)) << resource->Id;
         }
-        EXPECT_TRUE(HasText(resource->NameLocId)) << resource->Id << ": " << resource->NameLocId;
+        EXPECT_TRUE(HasEnglishText(resource->NameLocId)) << resource->Id << ": " << resource->NameLocId;
         if (!resource->DescriptionLocId.empty()) {
-            EXPECT_TRUE(HasText(resource->DescriptionLocId)) << resource->Id << ": " << resource->DescriptionLocId;
+            EXPECT_TRUE(HasEnglishText(resource->DescriptionLocId)) << resource->Id << ": " << resource->DescriptionLocId;
         }
         EXPECT_TRUE(HasIcon(resource->IconId)) << resource->Id << ": " << resource->IconId;
     }
@@ -425,7 +373,7 @@ TEST_F(GameData, RowsPointAtRowsThatExist) {
         }
         for (const std::string* key : {&effect->DescriptionLocId, &effect->Note})
             if (!key->empty()) {
-                EXPECT_TRUE(HasText(*key)) << effect->Id << ": " << *key;
+                EXPECT_TRUE(HasEnglishText(*key)) << effect->Id << ": " << *key;
             }
     }
     for (const auto& rule : RowsOf<RulesKeeper>()) {
@@ -435,7 +383,7 @@ TEST_F(GameData, RowsPointAtRowsThatExist) {
             << rule->Id << ": " << rule->RuleType;
         EXPECT_TRUE(resourceIds.contains(rule->ResourceId)) << "rule " << rule->Id << " -> " << rule->ResourceId;
         if (!rule->DescriptionLocId.empty()) {
-            EXPECT_TRUE(HasText(rule->DescriptionLocId)) << rule->Id;
+            EXPECT_TRUE(HasEnglishText(rule->DescriptionLocId)) << rule->Id;
         }
     }
     const std::set<std::string> ownedTypes = {"Building", "Facilities",          "Jobs",  "Tech",
@@ -453,7 +401,7 @@ TEST_F(GameData, RowsPointAtRowsThatExist) {
         for (const std::string* key :
              {&row->NameLocId, &row->DescriptionLocId, &row->TechDescriptionLocId, &row->TechBonusLocId})
             if (!key->empty()) {
-                EXPECT_TRUE(HasText(*key)) << row->Id << ": " << *key;
+                EXPECT_TRUE(HasEnglishText(*key)) << row->Id << ": " << *key;
             }
         EXPECT_FALSE(row->NameLocId.empty()) << row->Id;
         EXPECT_TRUE(HasIcon(row->IconId)) << row->Id << ": " << row->IconId;

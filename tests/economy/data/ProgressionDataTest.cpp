@@ -2,7 +2,6 @@
 // data, read through the game's own readers.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -10,8 +9,6 @@
 #include <vector>
 
 #include "economy/ages/Age.h"
-#include "economy/inventory/InventoryBridge.h"
-#include "economy/inventory/InventoryKeeper.h"
 #include "economy/casino/BetGameManager.h"
 #include "economy/leaders/Leaders.h"
 #include "economy/merchant/MerchantManager.h"
@@ -21,87 +18,30 @@
 #include "economy/quests/QuestsKeeper.h"
 #include "economy/rewards/RewardsKeeper.h"
 #include "economy/trade/TradeKeepers.h"
-#include "engine/core/Application.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Debug.h"
-#include "engine/core/FrameEvents.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Threads.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "engine/storage/PlayerPrefsStore.h"
 #include "framework/effects/EffectsKeeper.h"
 #include "framework/formula/FormulaNumber.h"
-#include "framework/formula/IInventoryCounts.h"
 #include "framework/formula/KeeperMathParser.h"
 #include "framework/keepers/GameResourcesKeeper.h"
 #include "framework/keepers/Model.h"
 #include "framework/keepers/ResourcesKeeper.h"
 #include "framework/localization/LocalizationKeeper.h"
 #include "framework/rules/RulesKeeper.h"
+#include "tests/economy/data/BundledKingdom.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class ZeroCounts final : public MathParserTK::IInventoryCounts {
-public:
-    float GetCountOf(const std::string&) override { return 0; }
-};
-
-// The combat tables, the shop's store rows and the tutorial belong to libraries above this
-// one, which these tests do not link; their own tests read them.
-bool OfALaterLibrary(const std::string& line) {
-    for (const char* keeper : {"MilitaryKeeper", "BattleKeeper", "IapKeeper", "TutorialKeeper"})
-        if (line.find(std::string("\"Type\" ") + keeper + " names no keeper class") != std::string::npos) return true;
-    return false;
-}
-
-engine::ManualClock clock;
-engine::PlayerPrefsStore prefs;
+using bundled_kingdom::HasEnglishText;
 
 class KingdomData : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ResetAll();
-        engine::Time::SetCurrent(&clock);
-        engine::PlayerPrefs::SetStore(&prefs);
-        engine::Application::SetAssetsPath(fs::path(BRAMBLEHOLT_SOURCE_DIR) / "assets");
-        int listener = engine::Debug::AddListener([](engine::LogLevel level, const std::string& line) {
-            if (level == engine::LogLevel::Error && !OfALaterLibrary(line)) loadErrors.push_back(line);
-        });
-        Model::Instance().InitKeepers();
-        engine::Debug::RemoveListener(listener);
+        bundled_kingdom::ResetKeepers();
+        // The combat tables, the shop's store rows and the tutorial belong to libraries above this
+        // one, which these tests do not link; their own tests read them.
+        loadErrors = bundled_kingdom::Load({"MilitaryKeeper", "BattleKeeper", "IapKeeper", "TutorialKeeper"});
     }
-    static void TearDownTestSuite() {
-        ResetAll();
-        engine::PlayerPrefs::SetStore(nullptr);
-        engine::Time::SetCurrent(nullptr);
-    }
-    static void ResetAll() {
-        Model::ResetInstance();
-        ResourcesKeeper::ResetInstance();
-        EffectsKeeper::ResetInstance();
-        RulesKeeper::ResetInstance();
-        ModificationsKeeper::ResetInstance();
-        LocalizationKeeper::ResetInstance();
-        GameResourcesKeeper::ResetInstance();
-        RewardsKeeper::ResetInstance();
-        QuestsKeeper::ResetInstance();
-        ShipKeeper::ResetInstance();
-        TradeKeeper::ResetInstance();
-        InventoryBridge::ResetInstance();
-        InventoryKeeper::ResetInstance();
-        engine::SceneManager::ResetForTests();
-        engine::Application::ResetForTests();
-        engine::FrameEvents::Clear();
-        engine::MainThread::Clear();
-    }
+    static void TearDownTestSuite() { bundled_kingdom::Unload(); }
     static bool HasResource(const std::string& id) { return ResourcesKeeper::Instance().GetById(id) != nullptr; }
-    static bool HasText(const std::string& key) {
-        for (const auto& row : LocalizationKeeper::Instance().GetAllById(key))
-            if (row && row->Language == "en" && !row->Text.empty()) return true;
-        return false;
-    }
 
     static std::vector<std::shared_ptr<Effect>> EffectsOf(const std::string& id) {
         std::vector<std::shared_ptr<Effect>> found;
@@ -139,7 +79,7 @@ TEST_F(KingdomData, EveryLootTableTheBattlesDrawFromHasRowsThatEvaluate) {
         {{"rand", 0}, {"power", 0}, {"hp", 0}, {"p1", 0}, {"people", 0}},
         {{"rand", 1}, {"power", 1e8}, {"hp", 1e5}, {"p1", 1e6}, {"people", 500}},
         {{"rand", 1e-6}, {"power", 0.5}, {"hp", 2e-5}, {"p1", 1.5e7}, {"people", 1}}};
-    ZeroCounts counts;
+    bundled_kingdom::CountsStub counts;
     std::set<std::string> ids;
     for (const auto& row : RewardsKeeper::Instance()) {
         EXPECT_TRUE(ids.insert(row->Id).second) << row->Id << " twice";
@@ -152,7 +92,7 @@ TEST_F(KingdomData, EveryLootTableTheBattlesDrawFromHasRowsThatEvaluate) {
                 << row->Id << ": no ship kind " << row->ResourceId;
         } else {
             EXPECT_TRUE(HasResource(row->ResourceId)) << row->Id << " pays " << row->ResourceId;
-            EXPECT_TRUE(HasText(row->LocalizationId)) << row->Id << ": " << row->LocalizationId;
+            EXPECT_TRUE(HasEnglishText(row->LocalizationId)) << row->Id << ": " << row->LocalizationId;
         }
         EXPECT_TRUE(row->IsMax.empty() || row->IsMax == "TRUE") << row->Id;
         for (const auto& values : extremes) {
@@ -244,7 +184,7 @@ TEST_F(KingdomData, LeadersCostTitlesThatThePlayerCanEarnAndTheRespecHasItsRows)
         }
         EXPECT_TRUE(costsTitles) << leader->Id;
         EXPECT_TRUE(addsOwned) << leader->Id;
-        EXPECT_TRUE(HasText("quote_" + leader->DescriptionLocId)) << leader->Id;
+        EXPECT_TRUE(HasEnglishText("quote_" + leader->DescriptionLocId)) << leader->Id;
     }
     EXPECT_TRUE(khrysos);
     auto respec = EffectsKeeper::Instance().GetById(std::string(Leaders::respecEffect));
@@ -271,7 +211,7 @@ TEST_F(KingdomData, TheCasinoAndTheMerchantHaveWhatTheyDealIn) {
     for (const auto& [good, scale] : MerchantManager::MerchantDeals()) {
         auto row = ResourcesKeeper::Instance().GetById(good);
         ASSERT_TRUE(row) << good;
-        EXPECT_TRUE(HasText(row->NameLocId)) << good;
+        EXPECT_TRUE(HasEnglishText(row->NameLocId)) << good;
     }
     // Deals are priced from the gold maximum; an uncapped vault (-1) prices them at 0.
     EXPECT_GT(ResourcesKeeper::Instance().GetById("gold")->MaxCountAtStart, 0);
