@@ -1,0 +1,99 @@
+#pragma once
+
+// The main screen as the game builds it (shipped templates and kingdom data)
+// on the 1080 x 1920 software surface, for the benchmarks of its windows.
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "economy/inventory/InventoryBridge.h"
+#include "engine/core/Clock.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/di/Container.h"
+#include "engine/di/SignalBus.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/ui/Screen.h"
+#include "framework/keepers/GameResourcesKeeper.h"
+#include "framework/keepers/Model.h"
+#include "framework/signals/InstallSignals.h"
+#include "ui/navigation/NavigationPanel.h"
+#include "ui/popups/PopupsController.h"
+#include "ui/root/MainScreen.h"
+#include "ui/topbar/TopBar.h"
+#include "ui/windows/ModificationPanelBehaviour.h"
+
+namespace bench {
+
+inline std::string Shipped(const std::string& name) {
+    std::ifstream file(std::string(BRAMBLEHOLT_SOURCE_DIR) + "/assets/StreamingAssets/Keepers/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct BenchMainScreen {
+    // A fresh kingdom with the quest, buildings and store tabs and `goods`;
+    // `adjustKingdom` changes the read tables before the screen is built, and
+    // `show` opens the first window. Five frames are drawn before it returns.
+    BenchMainScreen(const std::vector<std::pair<std::string, float>>& goods,
+                    const std::function<void(BenchMainScreen&)>& show,
+                    const std::function<void()>& adjustKingdom = {}) {
+        engine::SceneManager::ResetForTests();
+        engine::Screen::Reset();
+        engine::Time::SetCurrent(&clock);
+        std::string error;
+        Model::ReadKeepers(Shipped("keepers.json"), "keepers.json", error);
+        GameResourcesKeeper::Instance().LoadInventoryFromJson(Shipped("GameResourcesKeeper.json"));
+        if (adjustKingdom) adjustKingdom();
+        container.Bind<engine::di::SignalBus>().AsSingle();
+        container.Start();
+        Signals::InstallSignals(container.Resolve<engine::di::SignalBus>());
+        root = BuildMainScreen();
+        root->InjectAll(container);
+        root->GetComponentInChildren<PopupsController>(true)->Initialize(container);
+        host = root->GetComponentInChildren<ModificationPanelBehaviour>(true);
+        for (const char* tab : {"!Quests_tab", "!Buildings_tab", "!Store_tab"}) InventoryBridge::Instance().AddToInventory(tab, 1);
+        for (const auto& [id, count] : goods) InventoryBridge::Instance().AddToInventory(id, count);
+        tabs = root->GetComponentInChildren<NavigationPanel>(true);
+        tabs->UpdateActiveTabs();
+        root->GetComponentInChildren<TopBar>(true)->Init();
+        show(*this);
+        target = engine::SoftwareTarget::Create(1080, 1920);
+        renderer = std::make_unique<engine::UiRenderer>(target->Renderer());
+        for (int i = 0; i < 5; ++i) Frame();
+    }
+    ~BenchMainScreen() {
+        renderer.reset();
+        target.reset();
+        loop.Shutdown();
+        engine::SceneManager::ResetForTests();
+        engine::Time::SetCurrent(nullptr);
+    }
+    BenchMainScreen(const BenchMainScreen&) = delete;
+    BenchMainScreen& operator=(const BenchMainScreen&) = delete;
+
+    void Frame() {
+        loop.RunFrame();
+        renderer->RenderFrame();
+    }
+    engine::RectTransform& Rect() { return *engine::RectTransform::Of(*root); }
+
+    engine::ManualClock clock;
+    engine::FrameLoop loop;
+    engine::di::Container container;
+    engine::GameObject* root = nullptr;
+    ModificationPanelBehaviour* host = nullptr;
+    NavigationPanel* tabs = nullptr;
+    std::unique_ptr<engine::SoftwareTarget> target;
+    std::unique_ptr<engine::UiRenderer> renderer;
+};
+
+}  // namespace bench
