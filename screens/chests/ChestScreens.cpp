@@ -35,11 +35,6 @@
 
 namespace {
 
-void Reparent(engine::GameObject& child, engine::GameObject* parent, bool keepWorld) {
-    if (auto* rect = engine::RectTransform::Of(child)) rect->SetParent(parent, keepWorld);
-    else child.SetParent(parent);
-}
-
 constexpr const char* diamondId = "diamond";
 
 PopupsController::Type SelectionPopupOf(ChestTypes type) {
@@ -273,11 +268,6 @@ void GoldChestPanelPresenter::Describe(engine::reflect::TypeBuilder<GoldChestPan
 
 // ---------------------------------------------------------------- a reward line
 
-void RewardInfoPresenter::InitializeStartPosition(engine::Vector3 worldPosition, engine::RectTransform* viewPoint) {
-    if (auto* rect = engine::RectTransform::Of(GetGameObject())) rect->SetPosition(worldPosition);
-    _targetPoint = viewPoint;
-}
-
 void RewardInfoPresenter::InitializeItemsInfo(const std::shared_ptr<engine::Sprite>& icon, const std::string& itemsName,
                                               float count, bool showCountLabel) {
     if (engine::Image* image = _rewardIcon.Get()) image->SetSprite(icon);
@@ -286,21 +276,6 @@ void RewardInfoPresenter::InitializeItemsInfo(const std::shared_ptr<engine::Spri
     if (!label) return;
     label->GetGameObject().SetActive(showCountLabel);
     if (showCountLabel) label->SetText("+" + engine::text::ToString(engine::text::RoundHalfToEven(count, 1)));
-}
-
-void RewardInfoPresenter::ShowAnimation() {
-    auto* rect = engine::RectTransform::Of(GetGameObject());
-    if (!rect) return;
-    rect->SetLocalScale({0, 0, 1});
-    if (engine::RectTransform* target = _targetPoint.Get()) Reparent(GetGameObject(), &target->GetGameObject(), false);
-    engine::Sequence& grow = engine::Sequence::Create();
-    grow.AppendInterval(0.5f);
-    grow.Append(engine::DOScale(*rect, 1.0f, 0.5f));
-    _sequence = engine::Handle<engine::Sequence>(&grow);
-}
-
-void RewardInfoPresenter::OnDestroy() {
-    if (engine::Sequence* running = _sequence.Get()) running->Kill(false);
 }
 
 void RewardInfoPresenter::Describe(engine::reflect::TypeBuilder<RewardInfoPresenter>& type) {

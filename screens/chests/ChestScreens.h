@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "screens/heirlooms/HeirloomScreens.h"
 #include "ui/animations/UiAnimations.h"
 #include "ui/navigation/NavigationButtonView.h"
 #include "ui/popups/BasePopup.h"
@@ -200,25 +201,16 @@ private:
 };
 
 // One reward line: its icon, name and count, grown into the reward panel.
-class RewardInfoPresenter : public engine::Component {
+class RewardInfoPresenter : public RewardLine {
 public:
     engine::Handle<engine::Image> _rewardIcon;
     engine::Handle<engine::Text> _itemName;
     engine::Handle<engine::Text> _itemsCount;
 
-    void InitializeStartPosition(engine::Vector3 worldPosition, engine::RectTransform* viewPoint);
     void InitializeItemsInfo(const std::shared_ptr<engine::Sprite>& icon, const std::string& itemsName, float count,
                              bool showCountLabel);
-    void ShowAnimation();
 
     static void Describe(engine::reflect::TypeBuilder<RewardInfoPresenter>& type);
-
-protected:
-    void OnDestroy() override;
-
-private:
-    engine::Handle<engine::RectTransform> _targetPoint;
-    engine::Handle<engine::Sequence> _sequence;
 };
 
 // Opens the chest, shows each reward, and grants them. Every reward is granted

@@ -69,6 +69,18 @@ void OnClick(const engine::Handle<engine::Button>& button, std::function<void()>
 
 engine::RectTransform* RectOf(engine::GameObject& object) { return engine::RectTransform::Of(object); }
 
+// Children on their way out are still listed until the frame ends.
+template <typename T>
+std::vector<T*> LiveChildrenWith(engine::GameObject& parent) {
+    std::vector<T*> found;
+    for (int i = 0; i < parent.ChildCount(); ++i) {
+        engine::GameObject* child = parent.GetChild(i);
+        if (child->IsDestroyPending()) continue;
+        if (auto* component = child->GetComponent<T>()) found.push_back(component);
+    }
+    return found;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- texts and the slot purchase
@@ -299,16 +311,8 @@ int HeirloomPackCtrl::childCount() const {
 bool HeirloomPackCtrl::isClosed() const { return !_hintLayout || _hintLayout->MinHeight() <= 0; }
 
 std::vector<HeirloomView*> HeirloomPackCtrl::Views() const {
-    std::vector<HeirloomView*> views;
     engine::GridLayoutGroup* grid = _layout.Get();
-    if (!grid) return views;
-    engine::GameObject& go = grid->GetGameObject();
-    for (int i = 0; i < go.ChildCount(); ++i) {
-        engine::GameObject* child = go.GetChild(i);
-        if (child->IsDestroyPending()) continue;
-        if (auto* view = child->GetComponent<HeirloomView>()) views.push_back(view);
-    }
-    return views;
+    return grid ? LiveChildrenWith<HeirloomView>(grid->GetGameObject()) : std::vector<HeirloomView*>{};
 }
 
 void HeirloomPackCtrl::Add(engine::RectTransform& tr) {
@@ -785,16 +789,8 @@ void HeirloomViewController::RemoveHeirloomViewFromSlot(const std::string& slotI
 }
 
 std::vector<HeirloomPackCtrl*> HeirloomViewController::Packs() const {
-    std::vector<HeirloomPackCtrl*> packs;
     engine::RectTransform* parent = _heirloomPackTransform.Get();
-    if (!parent) return packs;
-    engine::GameObject& go = parent->GetGameObject();
-    for (int i = 0; i < go.ChildCount(); ++i) {
-        engine::GameObject* child = go.GetChild(i);
-        if (child->IsDestroyPending()) continue;
-        if (auto* pack = child->GetComponent<HeirloomPackCtrl>()) packs.push_back(pack);
-    }
-    return packs;
+    return parent ? LiveChildrenWith<HeirloomPackCtrl>(parent->GetGameObject()) : std::vector<HeirloomPackCtrl*>{};
 }
 
 HeirloomPackCtrl* HeirloomViewController::FindNotFullPack() {
@@ -1053,12 +1049,12 @@ void HeirloomRewardPresenter::InitializeItemsInfo(const std::shared_ptr<engine::
     Write(_itemName, rewardName);
 }
 
-void HeirloomRewardPresenter::InitializeStartPosition(engine::Vector3 worldPosition, engine::RectTransform* viewPoint) {
+void RewardLine::InitializeStartPosition(engine::Vector3 worldPosition, engine::RectTransform* viewPoint) {
     if (auto* rect = RectOf(GetGameObject())) rect->SetPosition(worldPosition);
     _targetPoint = viewPoint;
 }
 
-void HeirloomRewardPresenter::ShowAnimation() {
+void RewardLine::ShowAnimation() {
     auto* rect = RectOf(GetGameObject());
     if (!rect) return;
     rect->SetLocalScale({0, 0, 1});
@@ -1069,7 +1065,7 @@ void HeirloomRewardPresenter::ShowAnimation() {
     _sequence = engine::Handle<engine::Sequence>(&grow);
 }
 
-void HeirloomRewardPresenter::OnDestroy() {
+void RewardLine::OnDestroy() {
     if (engine::Sequence* running = _sequence.Get()) running->Kill(false);
 }
 

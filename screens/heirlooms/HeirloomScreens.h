@@ -376,8 +376,23 @@ private:
     bool listening = false;
 };
 
+// A line of a reward popup: placed at the popup's start point, then, half a
+// second after it is shown, grown into the reward panel.
+class RewardLine : public engine::Component {
+public:
+    void InitializeStartPosition(engine::Vector3 worldPosition, engine::RectTransform* viewPoint);
+    void ShowAnimation();
+
+protected:
+    void OnDestroy() override;
+
+private:
+    engine::Handle<engine::RectTransform> _targetPoint;
+    engine::Handle<engine::Sequence> _sequence;
+};
+
 // One heirloom shown as a reward, grown into the reward panel.
-class HeirloomRewardPresenter : public engine::Component, public IHeirloomRewardPresenter {
+class HeirloomRewardPresenter : public RewardLine, public IHeirloomRewardPresenter {
 public:
     engine::Handle<engine::Image> _prefixIcon;
     engine::Handle<engine::Image> _nameIcon;
@@ -390,17 +405,8 @@ public:
                              const std::shared_ptr<engine::Sprite>& nameIcon, engine::Color color,
                              const std::shared_ptr<const engine::AnimatorController>& honorificAnimation,
                              const std::string& rewardName);
-    void InitializeStartPosition(engine::Vector3 worldPosition, engine::RectTransform* viewPoint);
-    void ShowAnimation();
 
     static void Describe(engine::reflect::TypeBuilder<HeirloomRewardPresenter>& type);
-
-protected:
-    void OnDestroy() override;
-
-private:
-    engine::Handle<engine::RectTransform> _targetPoint;
-    engine::Handle<engine::Sequence> _sequence;
 };
 
 // Shows the newest heirloom, just won in a battle or a trade.
