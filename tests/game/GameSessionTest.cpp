@@ -129,52 +129,24 @@ private:
     std::map<std::string, std::vector<nlohmann::json>> tables;
 };
 
-class GameSessionTest : public ::testing::Test {
+class GameSessionTest : public game_test::WholeGameTest {
 protected:
-    void SetUp() override {
-        game_test::ResetGameState();
-        clock.SetFrameStep(FrameSeconds);
-        engine::Time::SetCurrent(&clock);
-        engine::MainThread::BindToCurrentThread();
-        engine::Application::SetPersistentDataPath(dataDir.Path());
-        engine::PlayerPrefs::Open(dataDir.Path());
-        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::string("device-e2e-1"));
-    }
-    void TearDown() override {
-        loop.Shutdown();
-        bootstrap.reset();
-        game_test::ResetGameState();
-        engine::PlayerPrefs::Close();
-        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::nullopt);
-        engine::Time::SetCurrent(nullptr);
-    }
+    GameSessionTest() : WholeGameTest(FrameSeconds, "device-e2e-1") {}
 
-    void Boot() {
-        bootstrap = std::make_unique<Bootstrap::GameBootstrap>();
-        Game::CompositionRoot::Compose(*bootstrap);
-        ASSERT_TRUE(bootstrap->Start());
-    }
-    // One frame, with the clock's ticks recorded from the moment Timer exists.
-    void Frame() {
-        loop.RunFrame();
-        if (!tickHooked) {
-            if (Timer* timer = engine::FindObjectOfType<Timer>()) {
-                tickHooked = true;
-                timer->SubscribeForEvent(TimerEventType::Tick,
-                                         [this](const TimerEventArgs& args) { ticks.push_back(args.DeltaTime); });
-            }
+    // The clock's ticks, recorded from the moment Timer exists.
+    void AfterFrame() override {
+        if (tickHooked) return;
+        if (Timer* timer = engine::FindObjectOfType<Timer>()) {
+            tickHooked = true;
+            timer->SubscribeForEvent(TimerEventType::Tick,
+                                     [this](const TimerEventArgs& args) { ticks.push_back(args.DeltaTime); });
         }
-    }
-    void Play(double seconds) {
-        const int frames = static_cast<int>(std::lround(seconds / FrameSeconds));
-        for (int i = 0; i < frames; ++i) Frame();
     }
     double TickedSince(std::size_t first) const {
         double sum = 0;
         for (std::size_t i = first; i < ticks.size(); ++i) sum += ticks[i];
         return sum;
     }
-    App* FindApp() const { return engine::FindObjectOfType<App>(); }
     float Count(const std::string& id) { return InventoryBridge::Instance().GetCountOf(id); }
     std::map<std::string, float> Owned() {
         std::map<std::string, float> owned;
@@ -195,30 +167,16 @@ protected:
         return static_cast<float>(value);
     }
 
-    testing_support::TempDir dataDir{"brambleholt-e2e"};
-    engine::ManualClock clock;
-    engine::FrameLoop loop;
     LogCapture log;
     KingdomData data;
-    std::unique_ptr<Bootstrap::GameBootstrap> bootstrap;
     std::vector<float> ticks;
     bool tickHooked = false;
 };
 
 TEST_F(GameSessionTest, AFreshKingdomStartsBuysAHouseProducesForTenMinutesAndCatchesUpAnHourAway) {
-    Boot();
-
-    // The pre-game flow (intro stand-in, preloading) opens the game scene, whose context injects App.
-    App* app = nullptr;
-    // The keepers load on worker threads: bounded in real time, not frames.
-    testing_support::PumpUntil(
-        [&] {
-            app = FindApp();
-            return app && app->IsProgressInit;
-        },
-        [&] { Frame(); });
+    // The pre-game flow (intro, preloading) opens the game scene, whose context injects App.
+    App* app = StartGame();
     ASSERT_NE(app, nullptr) << "the game scene never got its session controller";
-    ASSERT_TRUE(app->IsProgressInit);
     ASSERT_FALSE(app->GameDataFailed()) << app->GameDataError();
 
     // The start-up road, in its order, exactly once.
@@ -274,7 +232,7 @@ TEST_F(GameSessionTest, AFreshKingdomStartsBuysAHouseProducesForTenMinutesAndCat
         EXPECT_EQ(Count(costResource), costBefore);
         EXPECT_EQ(Count("!house"), ownedBefore);
     }
-    for (int i = 0; i < 20 * 60 * 5 && Count(costResource) < price; ++i) Frame();
+    for (int i = 0; i < 20 * 60 * 5 && Count(costResource) < price; ++i) StepFrame();
     ASSERT_GE(Count(costResource), price) << "the kingdom never earned the house";
 
     std::map<std::string, float> before;
@@ -321,7 +279,7 @@ TEST_F(GameSessionTest, AFreshKingdomStartsBuysAHouseProducesForTenMinutesAndCat
         std::map<std::string, float> start;
         for (const auto& [id, rate] : rates) start[id] = Count(id);
         const std::size_t first = ticks.size();
-        Play(seconds);
+        Seconds(seconds);
         const double ticked = TickedSince(first);
         EXPECT_NEAR(ticked, seconds, 0.3) << "ticks cover the time played";
         for (const auto& [id, rate] : rates) {
@@ -350,7 +308,7 @@ TEST_F(GameSessionTest, AFreshKingdomStartsBuysAHouseProducesForTenMinutesAndCat
         EXPECT_NEAR(Count(id), Produced(id, beforePause[id], 3600, rates, maxima[id]), 1e-3);
     }
     EXPECT_EQ(engine::PlayerPrefs::GetString("First Launch"), "TRUE");
-    Play(1);
+    Seconds(1);
     EXPECT_TRUE(Timer::Instance()->IsRunning());
 
     // At quit the end of the session goes out at once: paced events would be lost with the process.

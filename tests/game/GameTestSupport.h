@@ -139,7 +139,7 @@ protected:
                 app = engine::FindObjectOfType<App>();
                 return app && app->IsProgressInit;
             },
-            [&] { loop.RunFrame(); });
+            [&] { StepFrame(); });
         if (!app || !app->IsProgressInit) {
             ADD_FAILURE() << "the kingdom never loaded";
             return nullptr;
@@ -148,8 +148,14 @@ protected:
         return app;
     }
     void Seconds(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / frameSeconds) + 1; ++i) loop.RunFrame();
+        for (int i = 0; i < static_cast<int>(seconds / frameSeconds) + 1; ++i) StepFrame();
     }
+    void StepFrame() {
+        loop.RunFrame();
+        AfterFrame();
+    }
+    // A test that watches every frame from the very first one.
+    virtual void AfterFrame() {}
 
     double frameSeconds;
     std::string deviceId;
