@@ -17,19 +17,19 @@
 namespace Game {
 
 void CombatOutsideAdapter::PlayBattleWin() {
-    if (AppAudioSource::isInstanceInited()) AppAudioSource::Instance()->PlayBattleWin();
+    if (AppAudioSource* audio = AppAudioSource::SceneInstance()) audio->PlayBattleWin();
 }
 
 void CombatOutsideAdapter::PlayBattleHorn() {
-    if (AppAudioSource::isInstanceInited()) AppAudioSource::Instance()->PlayBattleHorn();
+    if (AppAudioSource* audio = AppAudioSource::SceneInstance()) audio->PlayBattleHorn();
 }
 
 void CombatOutsideAdapter::PlayBattleMusic() {
-    if (AppAudioSource::isInstanceInited()) AppAudioSource::Instance()->PlayBattleMusic();
+    if (AppAudioSource* audio = AppAudioSource::SceneInstance()) audio->PlayBattleMusic();
 }
 
 void CombatOutsideAdapter::StopBattleMusic() {
-    if (AppAudioSource::isInstanceInited()) AppAudioSource::Instance()->StopBattleMusic();
+    if (AppAudioSource* audio = AppAudioSource::SceneInstance()) audio->StopBattleMusic();
 }
 
 void CombatOutsideAdapter::AddHCExpedition(int diamonds) {

@@ -35,7 +35,7 @@ void LegacySessionAdapter::MoveToQuestWindow() {
 }
 
 void LegacySessionAdapter::PlayPrestigeSound() {
-    if (AppAudioSource::isInstanceInited()) AppAudioSource::Instance()->PlayPrestigeSound();
+    if (AppAudioSource* audio = AppAudioSource::SceneInstance()) audio->PlayPrestigeSound();
 }
 
 void LegacySessionAdapter::DisableTutorial() {

@@ -18,18 +18,6 @@ namespace Game {
 
 namespace {
 
-// The screen's popup controller and audio source; the singletons only know
-// them once someone asked for them.
-PopupsController* ScenePopups() {
-    if (PopupsController::isInstanceInited()) return PopupsController::Instance();
-    return engine::FindObjectsOfType<PopupsController>().empty() ? nullptr : PopupsController::Instance();
-}
-
-AppAudioSource* SceneAudio() {
-    if (AppAudioSource::isInstanceInited()) return AppAudioSource::Instance();
-    return engine::FindObjectsOfType<AppAudioSource>().empty() ? nullptr : AppAudioSource::Instance();
-}
-
 class GameHintPanelServices final : public IHintPanelServices {
 public:
     void Construct(engine::di::SignalBus& signalBus) { bus = &signalBus; }
@@ -43,17 +31,18 @@ public:
         PlayerDataHandler::Instance().AddInGamePurchaseEvent(purchase);
     }
     void ShowNewTechnology(const std::shared_ptr<Modification>& row, bool counted) override {
-        if (PopupsController* popups = ScenePopups())
+        if (PopupsController* popups = PopupsController::SceneInstance())
             popups->Show(PopupsController::Type::NewTechPopup, NewTechnology{row, counted});
     }
     void ShowBoostOffer(const std::shared_ptr<Modification>& row) override {
-        if (PopupsController* popups = ScenePopups()) popups->Show(PopupsController::Type::BoostEnablePopup, row);
+        if (PopupsController* popups = PopupsController::SceneInstance())
+            popups->Show(PopupsController::Type::BoostEnablePopup, row);
     }
     void PlayPurchaseSound(const std::string& modificationType) override {
-        if (AppAudioSource* audio = SceneAudio()) audio->PlayModifiicationSound(modificationType);
+        if (AppAudioSource* audio = AppAudioSource::SceneInstance()) audio->PlayModifiicationSound(modificationType);
     }
     void PlayClickSound() override {
-        if (AppAudioSource* audio = SceneAudio()) audio->PlayDefaultSound();
+        if (AppAudioSource* audio = AppAudioSource::SceneInstance()) audio->PlayDefaultSound();
     }
     void RequestSave() override {
         if (bus) bus->Fire<Signals::ProgressSignals::SaveRequest>();

@@ -43,8 +43,8 @@ public:
 
     bool Online() const override { return internet->GetInternetStatus(); }
     void BuyFromStore(const std::string& rowId) override {
-        if (Purchaser::isInstanceInited()) {
-            Purchaser::Instance()->BuyProduct(rowId);
+        if (Purchaser* purchaser = Purchaser::SceneInstance()) {
+            purchaser->BuyProduct(rowId);
             return;
         }
         bus->Fire(Signals::ViewSignals::RemoveLoadingPopup{});
@@ -60,22 +60,22 @@ public:
     }
     void RequestServerSave() override { bus->Fire(Signals::ProgressSignals::ServerSaveRequest{}); }
     void UpdateTopBar() override {
-        if (TopBar::isInstanceInited()) TopBar::Instance()->UpdateView();
+        if (TopBar* bar = TopBar::SceneInstance()) bar->UpdateView();
     }
     void MoveToBuildingsTab() override {
         if (NavigationPanel* panel = engine::FindObjectOfType<NavigationPanel>()) panel->MoveToBuildingsTab();
     }
     void PlayClickSound() override {
-        if (AppAudioSource::isInstanceInited()) AppAudioSource::Instance()->PlayDefaultSound();
+        if (AppAudioSource* audio = AppAudioSource::SceneInstance()) audio->PlayDefaultSound();
     }
     void PlayBoostSound() override {
-        if (AppAudioSource::isInstanceInited()) AppAudioSource::Instance()->PlayBoostSound();
+        if (AppAudioSource* audio = AppAudioSource::SceneInstance()) audio->PlayBoostSound();
     }
     Session::IPopupsController* Popups() override { return popups; }
 
 private:
     static void Show(PopupsController::Type type) {
-        if (PopupsController::isInstanceInited()) PopupsController::Instance()->Show(type);
+        if (PopupsController* shown = PopupsController::SceneInstance()) shown->Show(type);
     }
     AppLovinHandler* ads = nullptr;
     Services::CheckInternetConnectionService* internet = nullptr;

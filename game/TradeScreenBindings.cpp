@@ -15,11 +15,12 @@ namespace {
 class GameMarketServices final : public IMarketServices {
 public:
     void PlayCoinsSound() override {
-        if (AppAudioSource::isInstanceInited()) AppAudioSource::Instance()->PlayCoinsSound();
+        if (AppAudioSource* audio = AppAudioSource::SceneInstance()) audio->PlayCoinsSound();
     }
     void ShowInfo(const std::string& text) override {
-        if (!PopupsController::isInstanceInited()) return;
-        if (auto* info = dynamic_cast<InfoPopup*>(PopupsController::Instance()->Show(PopupsController::Type::InfoPopup)))
+        PopupsController* popups = PopupsController::SceneInstance();
+        if (!popups) return;
+        if (auto* info = dynamic_cast<InfoPopup*>(popups->Show(PopupsController::Type::InfoPopup)))
             info->SetText(text);
     }
     void AddHardCurrencyCount(const std::string& counter) override {
@@ -40,11 +41,12 @@ public:
 class GameTransportServices final : public ITransportServices {
 public:
     void PlayClickSound() override {
-        if (AppAudioSource::isInstanceInited()) AppAudioSource::Instance()->PlayDefaultSound();
+        if (AppAudioSource* audio = AppAudioSource::SceneInstance()) audio->PlayDefaultSound();
     }
     void ShowInfo(const std::string& text) override { market.ShowInfo(text); }
     BasePopup* ShowPopup(const std::string& type) override {
-        return PopupsController::isInstanceInited() ? PopupsController::Instance()->Show(type) : nullptr;
+        PopupsController* popups = PopupsController::SceneInstance();
+        return popups ? popups->Show(type) : nullptr;
     }
     bool TradeMissionNewItem() const override { return PlayerDataHandler::Instance().PlayerData().TradeMissionNewItem; }
     void SetTradeMissionNewItem(bool value) override {

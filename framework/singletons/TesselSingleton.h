@@ -58,6 +58,14 @@ public:
     // A stored instance exists and is alive.
     static bool isInstanceInited() { return GetState().instance.IsAlive(); }
 
+    // The stored instance, else the first live T of the loaded scenes; never
+    // creates one. The instance is only stored once someone read Instance(),
+    // so isInstanceInited() alone misses a T the scene made itself.
+    static T* SceneInstance() {
+        if (isInstanceInited()) return Instance();
+        return engine::FindObjectsOfType<T>().empty() ? nullptr : Instance();
+    }
+
     static bool IsApplicationQuitting() { return GetState().applicationIsQuitting; }
 
     // Forgets the instance and the quit, for tests. Objects are left alone

@@ -274,7 +274,7 @@ void QuestsWindow::OnStatsOkayButtonClicked() {
 }
 
 void QuestsWindow::ShowAgeChange(bool afterPrestige) {
-    if (AppAudioSource::isInstanceInited()) AppAudioSource::Instance()->PlayPrestigeSound();
+    if (AppAudioSource* audio = AppAudioSource::SceneInstance()) audio->PlayPrestigeSound();
     ChangeAgePanel* first = changeAgePanel.Get();
     ChangeAgeAfterPrestigePanel* later = changeAgeAfterPrestigePanel.Get();
     if (first) first->GetGameObject().SetActive(!afterPrestige);
