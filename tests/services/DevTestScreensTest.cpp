@@ -12,6 +12,8 @@
 #include "framework/config/AnalyticsRegistry.h"
 #include "services/devtools/TestPresenters.h"
 #include "economy/inventory/InventoryBridge.h"
+#include "engine/di/SignalBus.h"
+#include "framework/signals/HeirloomSignals.h"
 #include "screens/ScreenClasses.h"
 #include "services/devtools/DevCheats.h"
 #include "tests/framework/log/LogCapture.h"
@@ -127,6 +129,21 @@ TEST_F(CheatPopupTest, EveryButtonOfItsTemplateIsWired) {
     const float diamonds = InventoryBridge::Instance().GetCountOf("diamond");
     Tap(*popup->GetGameObject().FindChild("Content/Buttons/Diamonds"));
     EXPECT_GT(InventoryBridge::Instance().GetCountOf("diamond"), diamonds);
+}
+
+TEST_F(CheatPopupTest, ItsHeirloomButtonAsksForANewHeirloomOncePerTap) {
+    int asked = 0;
+    auto& bus = container.Resolve<engine::di::SignalBus>();
+    auto subscription = bus.Subscribe<Signals::HeirloomSignals::GenerateHeirloom>([&] { ++asked; });
+    auto* popup = popups->Show("CheatPopup");
+    ASSERT_NE(popup, nullptr);
+    Frames(2);
+    engine::GameObject* button = popup->GetGameObject().FindChild("Content/Buttons/Heirloom");
+    ASSERT_NE(button, nullptr);
+    Tap(*button);
+    Tap(*button);
+    EXPECT_EQ(asked, 2);
+    bus.Unsubscribe(subscription);
 }
 
 }  // namespace
