@@ -517,4 +517,10 @@ FRENCH = {
     "building_tutorial_7_loc": "Bravo ! Retour à vos quêtes.",
     "building_tutorial_8_loc": "Votre première quête est accomplie. Touchez-la.",
     "building_tutorial_9_loc": "Réclamez votre récompense. Le royaume est à vous !",
+    # The building-boost popup and the coin flip's result.
+    "BOOST": "BOOST",
+    "Watch a short video ad to double building production for 2 minutes?":
+        "Regarder une courte vidéo pour doubler la production du bâtiment pendant 2 minutes ?",
+    "CasinoWin": "Gagné !",
+    "CasinoLose": "Perdu",
 }

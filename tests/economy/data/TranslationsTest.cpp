@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -82,6 +84,28 @@ TEST_F(Translations, FrenchTextsKeepThePlaceholdersOfTheEnglishOnes) {
         const auto it = english.find(id);
         if (it == english.end()) continue;
         EXPECT_EQ(Placeholders(text), Placeholders(it->second)) << id << ": \"" << text << "\"";
+    }
+}
+
+// An id the code names itself, as Localize("..."), is read from the table: one
+// missing there shows the player the bare id, in either language.
+TEST_F(Translations, EveryTextIdTheCodeNamesIsInBothLanguages) {
+    const std::regex named(R"re(Localize\("([^"]+)"\))re");
+    std::map<std::string, std::string> namedAt;
+    for (const char* folder : {"framework", "economy", "combat", "ui", "screens", "tutorial", "services", "game"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(BRAMBLEHOLT_SOURCE_DIR) / folder)) {
+            const std::string extension = entry.path().extension().string();
+            if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
+            std::ifstream in(entry.path());
+            const std::string code((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (std::sregex_iterator it(code.begin(), code.end(), named), end; it != end; ++it)
+                namedAt.emplace((*it)[1], fs::relative(entry.path(), BRAMBLEHOLT_SOURCE_DIR).string());
+        }
+    }
+    ASSERT_FALSE(namedAt.empty());
+    for (const auto& [id, file] : namedAt) {
+        EXPECT_TRUE(english.contains(id)) << file << " names \"" << id << "\", which has no English text";
+        EXPECT_TRUE(french.contains(id)) << file << " names \"" << id << "\", which has no French text";
     }
 }
 
