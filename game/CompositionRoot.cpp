@@ -54,6 +54,7 @@
 #include "game/SupportBindings.h"
 #include "game/TutorialBindings.h"
 #include "persistence/network/NetworkBindings.h"
+#include "persistence/network/PreGameScene.h"
 #include "persistence/progress/ServerProgressSync.h"
 #include "persistence/save/DataManager.h"
 #include "persistence/save/IProfileUploadService.h"
@@ -166,6 +167,10 @@ void CompositionRoot::Compose(Bootstrap::GameBootstrap& bootstrap, const std::fi
     // The pre-game scene's presenter and the intro, which lead to the game scene.
     SceneFlow::AddSceneFlowObjects(bootstrap);
     AddIntroScene(bootstrap);
+    // The pre-game scene's sign-in component starts every run as a guest; the platform sign-in is the player's choice.
+    bootstrap.AddToScene(std::string(Bootstrap::GameBootstrap::PreGameScene), [](engine::Scene& scene) {
+        scene.CreateGameObject("PreGameScene").AddComponent<PreGameScene>();
+    });
     AddDeveloperScenes(bootstrap);
     // The analytics sinks and their dispatcher, ads, the store and local notifications.
     ProvideServicesBindings(bootstrap, GameSceneName(configFolder));

@@ -194,6 +194,8 @@ TEST_F(GameSessionTest, AFreshKingdomStartsBuysAHouseProducesForTenMinutesAndCat
     // A fresh profile is a first run: its first-run data are written once and the flag is cleared.
     EXPECT_NE(std::find(app->Road().begin(), app->Road().end(), "VeryLateInit: IsFirstLaunch=True"), app->Road().end());
     EXPECT_EQ(engine::PlayerPrefs::GetString("First Launch"), "TRUE");
+    // The pre-game scene's sign-in panel started the player as a guest.
+    EXPECT_EQ(engine::PlayerPrefs::GetString("is_login_choise"), "guestLogin");
 
     // First launch: every resource with a start count has it, the produced ones plus what the ticks so far made.
     const std::size_t startTicks = 0;
