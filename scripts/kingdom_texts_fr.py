@@ -523,4 +523,9 @@ FRENCH = {
         "Regarder une courte vidéo pour doubler la production du bâtiment pendant 2 minutes ?",
     "CasinoWin": "Gagné !",
     "CasinoLose": "Perdu",
+    # The crafting stage.
+    "crafting_tutorial_loc": "Leçon d'artisanat terminée",
+    "crafting_tutorial_1_loc": "Votre atelier est ouvert : les matières brutes y deviennent meilleures. Ouvrez l'artisanat.",
+    "crafting_tutorial_2_loc": "Les planches sont sciées dans le bois. Touchez les planches.",
+    "crafting_tutorial_3_loc": "Fabriquez-les ! Quatre bois font une planche.",
 }

@@ -21,6 +21,10 @@ protected:
         ResetTutorialState();
         std::string error;
         ASSERT_TRUE(Model::ReadKeepers(ui_test::ReadShipped("keepers.json"), "keepers.json", error)) << error;
+        // What a first launch hands a new kingdom.
+        for (const auto& resource : ResourcesKeeper::Instance().GetAllItems())
+            if (resource && resource->CountAtStart != 0)
+                InventoryBridge::Instance().AddToInventory(resource->Id, resource->CountAtStart, nullptr);
     }
     void TearDown() override {
         ResetTutorialState();
@@ -66,16 +70,50 @@ TEST_F(TutorialData, EveryStepNamesAWindowFinderAndActionTheGameHasAndAText) {
     }
 }
 
-TEST_F(TutorialData, EveryStageStartsOnAFreshKingdomAndNeverAgainOnceItsEndEffectsRan) {
+// A stage whose first step points at a tab must not start while that tab is not there.
+TEST_F(TutorialData, OnAFreshKingdomOnlyStagesWhoseFirstTabIsThereStart) {
     Tutorial::Instance().Init();
+    ASSERT_FALSE(Tutorial::Instance().Stages().empty());
     for (const auto& stage : Tutorial::Instance().Stages()) {
-        const std::string& id = stage->StageSteps.front()->Id;
-        EXPECT_FALSE(stage->StageSteps.front()->TriggerRuleId.empty()) << id << " would start on every launch";
-        EXPECT_TRUE(stage->CheckActivationRule()) << id;
+        const auto& first = stage->StageSteps.front();
+        EXPECT_FALSE(first->TriggerRuleId.empty()) << first->Id << " would start on every launch";
+        if (first->HighlightType != "HighlightTab") continue;
+        const auto tab = ModificationsKeeper::Instance().GetById(first->HIghlightData);
+        ASSERT_NE(tab, nullptr) << first->Id;
+        EXPECT_EQ(stage->CheckActivationRule(), tab->CanActivate()) << first->Id;
+    }
+}
+
+// The kingdom as it stands when each stage may begin, and the rows its steps must find usable then.
+struct StageStart {
+    std::string stage;
+    std::vector<std::pair<std::string, float>> holds;
+    std::vector<std::string> usable;
+};
+
+TEST_F(TutorialData, EveryStageStartsWhenItsWindowOpensAndNeverAgainOnceItsEndEffectsRan) {
+    const std::vector<StageStart> starts = {
+        {"building_tutorial", {}, {}},
+        // The workshop's purchase opens the tab; one plank's wood must be there.
+        {"crafting_tutorial", {{"!workshop", 1}, {"!Crafting_tab", 1}, {"wood", 4}}, {"craft_plank"}},
+    };
+    Tutorial::Instance().Init();
+    ASSERT_EQ(Tutorial::Instance().Stages().size(), starts.size()) << "a stage without its start in this table";
+    for (const StageStart& start : starts) {
+        TutorialStage* stage = Tutorial::Instance().GetStage(start.stage);
+        ASSERT_NE(stage, nullptr) << start.stage;
+        for (const auto& [id, count] : start.holds)
+            InventoryBridge::Instance().AddToInventory(id, count - InventoryBridge::Instance().GetCountOf(id), nullptr);
+        EXPECT_TRUE(stage->CheckActivationRule()) << start.stage;
+        for (const std::string& id : start.usable) {
+            const auto row = ModificationsKeeper::Instance().GetById(id);
+            ASSERT_NE(row, nullptr) << id;
+            EXPECT_TRUE(row->CanActivate() && row->CanUse()) << start.stage << ": " << id << " cannot be used yet";
+        }
         for (const auto& step : stage->StageSteps)
             if (!step->EndEffectId.empty())
                 EffectsKeeper::Instance().TryUseEffect(EffectsKeeper::Instance().GetById(step->EndEffectId), true);
-        EXPECT_FALSE(stage->CheckActivationRule()) << id << " comes back after it is done";
+        EXPECT_FALSE(stage->CheckActivationRule()) << start.stage << " comes back after it is done";
     }
 }
 
