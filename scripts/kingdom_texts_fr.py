@@ -528,4 +528,9 @@ FRENCH = {
     "crafting_tutorial_1_loc": "Votre atelier est ouvert : les matières brutes y deviennent meilleures. Ouvrez l'artisanat.",
     "crafting_tutorial_2_loc": "Les planches sont sciées dans le bois. Touchez les planches.",
     "crafting_tutorial_3_loc": "Fabriquez-les ! Quatre bois font une planche.",
+    # The technologies stage.
+    "technologies_tutorial_loc": "Leçon des technologies terminée",
+    "technologies_tutorial_1_loc": "Votre bibliothèque ouvre les technologies. Étudions !",
+    "technologies_tutorial_2_loc": "La maçonnerie apporte entrepôts et greniers. Touchez-la.",
+    "technologies_tutorial_3_loc": "Recherchez-la dès que votre bibliothèque aura réuni le savoir.",
 }

@@ -13,8 +13,11 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "screens/jobs/JobsWindow.h"
+#include "screens/military/BattlePresentation.h"
+#include "screens/military/ExpeditionHintPanelController.h"
 #include "screens/panel/HintPanelController.h"
 #include "screens/quests/QuestRows.h"
+#include "screens/shop/ShopWindow.h"
 #include "tutorial/TutorialScene.h"
 #include "ui/lists/ModificationRuleLists.h"
 #include "ui/lists/ModificatorsPackCtrl.h"
@@ -141,10 +144,10 @@ std::optional<Rects> HighlightClaimButton::Get() {
     return button ? One(&button->GetGameObject()) : std::nullopt;
 }
 
-// The expedition panel comes with the military window; until then there is nothing to find.
 std::optional<Rects> HighlightExpeditionStart::Get() {
     ScrollFirst();
-    return std::nullopt;
+    auto* panel = FirstIn<ExpeditionHintPanelController>(TutorialScene::CurrentWindow());
+    return panel ? One(panel->StartButton()) : std::nullopt;
 }
 
 std::optional<Rects> HighlightFireButton::Get() {
@@ -255,7 +258,35 @@ std::optional<Rects> HighlightTab::Get() {
     return One(&tab->GetGameObject());
 }
 
-// The battle popup, the shop's boost items: with their windows.
-std::optional<Rects> PopupOkButtonHighlight::Get() { return std::nullopt; }
-std::optional<Rects> ProductionBoostHighlight::Get() { return std::nullopt; }
-std::optional<Rects> ProductionBuyButtonHighlight::Get() { return Rects{}; }
+std::optional<Rects> PopupOkButtonHighlight::Get() {
+    BattleInfoPopup* popup = FirstInPopupLayer<BattleInfoPopup>();
+    return popup ? One(popup->yesButton) : std::nullopt;
+}
+
+namespace {
+
+// The current window's first shop item selling the row id.
+ShopBoostsTabItem* ShopItemOf(const std::string& id) {
+    engine::GameObject* window = TutorialScene::CurrentWindow();
+    if (!window) return nullptr;
+    for (ShopBoostsTabItem* item : window->GetComponentsInChildren<ShopBoostsTabItem>()) {
+        if (!Live(item)) continue;
+        const Modification* row = item->GetModification();
+        if (row && row->Id == id) return item;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<Rects> ProductionBoostHighlight::Get() {
+    ShopBoostsTabItem* item = ShopItemOf(Data);
+    return item ? One(&item->GetGameObject()) : std::nullopt;
+}
+
+// Unlike the item itself, an unsold buy button is final: nothing to point at for the whole step.
+std::optional<Rects> ProductionBuyButtonHighlight::Get() {
+    ShopBoostsTabItem* item = ShopItemOf(Data);
+    if (!item) return Rects{};
+    return One(item->BuyButton);
+}

@@ -3,9 +3,12 @@
 #include "tests/tutorial/LiveScreenFixture.h"
 
 #include "engine/reflect/ClassRegistry.h"
+#include "screens/military/BattlePresentation.h"
+#include "screens/military/ExpeditionHintPanelController.h"
 #include "screens/panel/HintPanelController.h"
 #include "screens/quests/QuestRows.h"
 #include "screens/quests/QuestsWindow.h"
+#include "screens/shop/ShopWindow.h"
 #include "tutorial/TutorialHighlights.h"
 #include "tutorial/TutorialScene.h"
 #include "ui/hints/HintSequenceBehavour.h"
@@ -223,11 +226,48 @@ TEST_F(HighlightsTest, EachFinderFindsItsElementOnTheLiveScreenOrNothing) {
     EXPECT_EQ(engine::RectTransform::Of(*text)->Pivot(), engine::Vector2(0.5f, 0.87f));
     EXPECT_EQ(Find("HighlightRewardResource", "wood"), HighlightBase::Rects{});
 
-    // Finders of windows still to come find nothing; the unknown one is no finder.
-    EXPECT_EQ(Find("ProductionBoostHighlight", "x"), std::nullopt);
-    EXPECT_EQ(Find("ProductionBuyButtonHighlight", "x"), HighlightBase::Rects{});
+    // The unknown one is no finder.
     EXPECT_EQ(HighlightBase::Make("NoSuchFinder", ""), nullptr);
     EXPECT_EQ(HighlightBase::Names().size(), 22u);  // the 21 and this file's own
+}
+
+TEST_F(HighlightsTest, TheExpeditionStartTheBattleButtonAndTheShopsBoostsAreFoundOnlyWhereTheyShow) {
+    // The home window holds none of them.
+    EXPECT_EQ(Find("HighlightExpeditionStart"), std::nullopt);
+    EXPECT_EQ(Find("PopupOkButtonHighlight"), std::nullopt);
+
+    host->ShowWindow("MilitaryWindow");
+    Frames(3);
+    auto* expedition = root->GetComponentInChildren<ExpeditionHintPanelController>(false);
+    ASSERT_NE(expedition, nullptr);
+    ASSERT_NE(expedition->StartButton(), nullptr);
+    EXPECT_EQ(Object(Find("HighlightExpeditionStart")), expedition->StartButton());
+
+    // A plain info popup is no battle.
+    popups->Show(PopupsController::Type::InfoPopup, InfoPopup::Data{"Title", "Text"});
+    Frames(2);
+    EXPECT_EQ(Find("PopupOkButtonHighlight"), std::nullopt);
+    popups->Show(PopupsController::Type::BattleInfoPopup, InfoPopup::Data{"Battle", "Text"});
+    Frames(2);
+    auto* battle = root->GetComponentInChildren<BattleInfoPopup>(false);
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(Object(Find("PopupOkButtonHighlight")), &battle->yesButton->GetGameObject());
+
+    // The shop: the item of the row named, not merely the first one.
+    host->ShowWindow("ShopWindow");
+    Frames(3);
+    EXPECT_EQ(Find("HighlightExpeditionStart"), std::nullopt);
+    std::vector<ShopBoostsTabItem*> items;
+    for (auto* item : root->GetComponentsInChildren<ShopBoostsTabItem>(false))
+        if (item->GetModification() && !item->GetGameObject().IsDestroyPending()) items.push_back(item);
+    ASSERT_GE(items.size(), 2u) << "the boosts tab lists too few rows to tell them apart";
+    ShopBoostsTabItem* last = items.back();
+    const std::string id = last->GetModification()->Id;
+    EXPECT_EQ(Object(Find("ProductionBoostHighlight", id)), &last->GetGameObject());
+    EXPECT_EQ(Object(Find("ProductionBuyButtonHighlight", id)), &last->BuyButton->GetGameObject());
+    // An unknown row: the item is asked for again, the button gives up for the step.
+    EXPECT_EQ(Find("ProductionBoostHighlight", "no_such_boost"), std::nullopt);
+    EXPECT_EQ(Find("ProductionBuyButtonHighlight", "no_such_boost"), HighlightBase::Rects{});
 }
 
 }  // namespace

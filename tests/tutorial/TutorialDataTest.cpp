@@ -96,6 +96,8 @@ TEST_F(TutorialData, EveryStageStartsWhenItsWindowOpensAndNeverAgainOnceItsEndEf
         {"building_tutorial", {}, {}},
         // The workshop's purchase opens the tab; one plank's wood must be there.
         {"crafting_tutorial", {{"!workshop", 1}, {"!Crafting_tab", 1}, {"wood", 4}}, {"craft_plank"}},
+        // The library opens the tab; masonry waits for the knowledge the library gathers.
+        {"technologies_tutorial", {{"!library", 1}, {"!Technologies_tab", 1}}, {}},
     };
     Tutorial::Instance().Init();
     ASSERT_EQ(Tutorial::Instance().Stages().size(), starts.size()) << "a stage without its start in this table";
