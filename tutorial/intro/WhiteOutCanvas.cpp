@@ -14,6 +14,7 @@
 void WhiteOutCanvas::StartFading() {
     if (fading) return;
     fading = true;
+    engine::Debug::Log("[WhiteOutCanvas] fading");
     StartCoroutine(Fade());
 }
 
@@ -28,7 +29,10 @@ engine::Routine WhiteOutCanvas::Fade() {
     engine::Destroy(&GetGameObject());
 }
 
-void WhiteOutCanvas::CloseFading() { engine::Destroy(&GetGameObject()); }
+void WhiteOutCanvas::CloseFading() {
+    engine::Debug::Log("[WhiteOutCanvas] closed");
+    engine::Destroy(&GetGameObject());
+}
 
 WhiteOutCanvas* WhiteOutCanvas::CreateIn(engine::GameObject& parent) {
     const auto original = engine::Resources::Load<engine::Template>(TemplatePath);
