@@ -1,209 +1,22 @@
-// A new player's first hour, played in the real game through its windows on
-// the manual clock: every step taps what a player taps and checks the model's
-// counts against what the bundled data says the step costs and gives. A
-// screenshot of each window is written to BRAMBLEHOLT_TEST_SHOTS when set.
+// A new player's first hour: the tutorial's first stage, the first houses and
+// jobs, the library, a technology, the store, the sound and the language.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <functional>
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "economy/inventory/InventoryBridge.h"
-#include "economy/modifications/Modification.h"
-#include "economy/modifications/ModificationsKeeper.h"
-#include "engine/core/Application.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Debug.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Threads.h"
-#include "engine/render/ScreenCapture.h"
-#include "engine/sdk/DeviceInfo.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
-#include "framework/bootstrap/GameBootstrap.h"
-#include "framework/effects/EffectResult.h"
-#include "framework/effects/EffectResults.h"
-#include "framework/session/App.h"
-#include "game/CompositionRoot.h"
-#include "screens/panel/HintPanelController.h"
-#include "screens/settings/SelectLanguagePopup.h"
-#include "screens/settings/SettingsPopup.h"
-#include "ui/topbar/TopBar.h"
 #include "framework/localization/LocalizationKeeper.h"
 #include "persistence/profile/PlayerDataHandler.h"
-#include "ui/hints/OpenHintCellButton.h"
-#include "tests/fixtures/PumpUntil.h"
-#include "tests/fixtures/TempDir.h"
-#include "tests/game/GameTestSupport.h"
+#include "screens/settings/SelectLanguagePopup.h"
+#include "screens/settings/SettingsPopup.h"
+#include "tests/game/KingdomPlay.h"
+#include "ui/topbar/TopBar.h"
 
-namespace {
+namespace kingdom_play {
 
-constexpr double FrameSeconds = 1.0 / 15.0;
-constexpr const char* Tabs = "MainScreen/SafeArea/TabBar/Scroll/Viewport/Content/";
-constexpr const char* Host = "MainScreen/SafeArea/WindowHost/";
-
-class FirstHourTest : public game_test::WholeGameTest {
-protected:
-    FirstHourTest() : WholeGameTest(FrameSeconds, "device-first-hour") {}
-
-    void SetUp() override {
-        WholeGameTest::SetUp();
-        logListener = engine::Debug::AddListener([this](engine::LogLevel level, const std::string& line) {
-            if (level == engine::LogLevel::Error) errors.push_back(line);
-        });
-        events.Install(loop);
-    }
-    void TearDown() override {
-        WholeGameTest::TearDown();
-        engine::Debug::RemoveListener(logListener);
-    }
-
-    void StartGame() {
-        ASSERT_NE(WholeGameTest::StartGame(), nullptr);
-        ASSERT_TRUE(RunUntil([] { return engine::GameObject::Find("MainScreen/SafeArea/TabBar"); }, 30))
-            << "the main screen never came";
-        Frames(30);
-    }
-
-    void Frame() {
-        events.Process();
-        loop.RunFrame();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
-    }
-    // Frames until done holds, at most seconds of simulated time.
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        for (int i = 0; i < seconds / FrameSeconds; ++i) {
-            if (done()) return true;
-            Frame();
-        }
-        return done();
-    }
-    engine::GameObject* Find(const std::string& path) { return engine::GameObject::Find(path); }
-    // A tap where a finger would land on the object, then a moment to react.
-    void Tap(const std::string& path, int framesAfter = 20) {
-        engine::GameObject* target = Find(path);
-        ASSERT_NE(target, nullptr) << path;
-        ASSERT_TRUE(target->ActiveInHierarchy()) << path;
-        events.Process();
-        events.Tap(engine::RectTransform::Of(*target)->WorldRect().Center());
-        loop.RunFrame();
-        Frames(framesAfter);
-    }
-    void Shot(const std::string& name) {
-        const char* keep = std::getenv("BRAMBLEHOLT_TEST_SHOTS");
-        if (!keep) return;
-        engine::Canvas::ForceUpdateCanvases();
-        std::filesystem::create_directories(keep);
-        engine::ScreenCapture::CaptureToFile(std::filesystem::path(keep) / ("first-hour-" + name + ".png"),
-                                             engine::ImageFormat::Png);
-    }
-
-    // The first active object of that name under root, depth first.
-    static engine::GameObject* Descendant(engine::GameObject& root, const std::string& name) {
-        for (int i = 0; i < root.ChildCount(); ++i) {
-            engine::GameObject* child = root.GetChild(i);
-            if (!child || !child->ActiveInHierarchy()) continue;
-            if (child->Name() == name) return child;
-            if (engine::GameObject* found = Descendant(*child, name)) return found;
-        }
-        return nullptr;
-    }
-    void TapObject(engine::GameObject& target, int framesAfter = 20) {
-        events.Process();
-        events.Tap(engine::RectTransform::Of(target)->WorldRect().Center());
-        loop.RunFrame();
-        Frames(framesAfter);
-    }
-    // Buys through a window as a player does: its tab, a cell (the first one, or the
-    // one showing row), its panel's buy button. Checks the owned count and every cost
-    // against the row's bundled effects, and returns the row bought.
-    std::string BuyInWindow(const std::string& tab, const std::string& window, const std::string& panelName,
-                            const std::string& row = "", const std::string& shotName = "") {
-        Tap(std::string(Tabs) + tab);
-        engine::GameObject* shown = Find(std::string(Host) + window);
-        EXPECT_TRUE(shown && shown->ActiveInHierarchy()) << window;
-        if (!shown) return {};
-        if (!shotName.empty()) Shot(shotName);
-        // The panel left open on the row from the last visit is the one to use; tapping its cell would close it.
-        auto openPanel = [&]() -> HintPanelController* {
-            engine::GameObject* panelObject = Descendant(*shown, panelName);
-            auto* open = panelObject ? panelObject->GetComponent<HintPanelController>() : nullptr;
-            if (open && open->ShowedModification() && (row.empty() || open->ShowedModification()->Id == row))
-                return open;
-            return nullptr;
-        };
-        HintPanelController* panel = openPanel();
-        for (engine::GameObject* cell : CellsUnder(*shown)) {
-            if (panel) break;
-            TapObject(*cell, 60);
-            panel = openPanel();
-        }
-        EXPECT_NE(panel, nullptr) << "no cell of " << window << " opened " << (row.empty() ? "a panel" : row);
-        if (!panel) return {};
-        if (!shotName.empty()) Shot(shotName + "-panel");
-        const std::string id = panel->ShowedModification()->Id;
-        std::vector<std::pair<std::string, float>> costs;
-        const auto results = panel->ShowedModification()->GetEffectResults();
-        EXPECT_TRUE(results);
-        if (!results) return {};
-        for (const auto& result : results->Results)
-            if (result->Attribute == "Count" && result->CalculateAddResult() < 0)
-                costs.emplace_back(result->TargetId, Count(result->TargetId) + result->CalculateAddResult());
-        const float owned = Count("!" + id);
-        engine::GameObject* buy = Descendant(panel->GetGameObject(), "Buy");
-        EXPECT_NE(buy, nullptr);
-        if (!buy) return {};
-        TapObject(*buy, 1);
-        EXPECT_EQ(Count("!" + id), owned + 1) << id;
-        // Production runs on while the tap lands: a cost is what went beyond a frame's worth.
-        for (const auto& [target, expected] : costs) EXPECT_NEAR(Count(target), expected, 0.5f) << id << " " << target;
-        return id;
-    }
-    std::vector<engine::GameObject*> CellsUnder(engine::GameObject& root) {
-        std::vector<engine::GameObject*> cells;
-        std::function<void(engine::GameObject&)> walk = [&](engine::GameObject& node) {
-            for (int i = 0; i < node.ChildCount(); ++i) {
-                engine::GameObject* child = node.GetChild(i);
-                if (!child || !child->ActiveInHierarchy()) continue;
-                if (child->GetComponent<OpenHintCellButton>()) cells.push_back(child);
-                else walk(*child);
-            }
-        };
-        walk(root);
-        return cells;
-    }
-    static float WoodCap() { return InventoryBridge::Instance().GetMaxCountOf("wood"); }
-    static bool Affordable(const std::string& id) { return Row(id) && Row(id)->CanUse(); }
-
-    static float Count(const std::string& id) { return InventoryBridge::Instance().GetCountOf(id); }
-    static void Grant(const std::string& id, float amount) { InventoryBridge::Instance().AddToInventory(id, amount); }
-    static std::shared_ptr<Modification> Row(const std::string& id) { return ModificationsKeeper::Instance().GetById(id); }
-    // What buying the row changes of target, as its bundled effects say now.
-    static float Change(const std::string& row, const std::string& target) {
-        float total = 0;
-        if (auto results = Row(row)->GetEffectResults())
-            for (const auto& result : results->Results)
-                if (result->TargetId == target && result->Attribute == "Count") total += result->CalculateAddResult();
-        return total;
-    }
-
-    engine::EventSystem events;
-    std::vector<std::string> errors;
-    int logListener = 0;
-};
-
-TEST_F(FirstHourTest, ANewPlayersFirstHourThroughTheWindows) {
-    StartGame();
+void KingdomPlayTest::PlayFirstHour() {
     Shot("01-home");
 
     // The first house, from the buildings window's first cell and its panel.
@@ -312,8 +125,6 @@ TEST_F(FirstHourTest, ANewPlayersFirstHourThroughTheWindows) {
         settings = engine::FindObjectOfType<SettingsPopup>();
         if (settings) TapObject(settings->_closeButton->GetGameObject());
     }
-
-    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-}  // namespace
+}  // namespace kingdom_play

@@ -1,0 +1,113 @@
+#pragma once
+
+// A kingdom played in the real game through its windows on the manual clock:
+// every step taps what a player taps and checks the model's counts against what
+// the bundled data says the step costs and gives. Each phase of the play is a
+// step of this fixture in a file of its own. A screenshot of each window is
+// written to BRAMBLEHOLT_TEST_SHOTS when set.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "economy/inventory/InventoryBridge.h"
+#include "economy/modifications/Modification.h"
+#include "economy/modifications/ModificationsKeeper.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/sdk/IAdsPlatform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Math.h"
+#include "tests/game/GameTestSupport.h"
+
+class HintPanelController;
+
+namespace kingdom_play {
+
+constexpr double FrameSeconds = 1.0 / 15.0;
+constexpr const char* Tabs = "MainScreen/SafeArea/TabBar/Scroll/Viewport/Content/";
+constexpr const char* Host = "MainScreen/SafeArea/WindowHost/";
+constexpr const char* Popups = "MainScreen/Popups/";
+
+// The player watches every ad to its end and closes it, at once.
+class WatchedAd final : public engine::sdk::IHouseAd {
+public:
+    bool Play(const std::string&, double, std::function<void()> onCountdownEnd, std::function<void()> onClosed) override {
+        ++played;
+        if (onCountdownEnd) onCountdownEnd();
+        if (onClosed) onClosed();
+        return true;
+    }
+    bool IsShowing() const override { return false; }
+    int played = 0;
+};
+
+class KingdomPlayTest : public game_test::WholeGameTest {
+protected:
+    KingdomPlayTest() : WholeGameTest(FrameSeconds, "device-kingdom-play") {}
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // The phases, in the order a player meets them.
+    void PlayFirstHour();
+    void PlayFirstCraftsAndAge();
+
+    void StartGame();
+    void Frame();
+    void Frames(int count);
+    // Frames until done holds, at most seconds of simulated time.
+    bool RunUntil(const std::function<bool()>& done, double seconds);
+    // The kingdom left to itself in long frames until done holds, at most seconds
+    // of simulated time: for what an idle game earns while the player waits.
+    bool WaitUntil(const std::function<bool()>& done, double seconds);
+    engine::GameObject* Find(const std::string& path) { return engine::GameObject::Find(path); }
+    // A tap where a finger would land on the object, then a moment to react.
+    void Tap(const std::string& path, int framesAfter = 20);
+    void TapObject(engine::GameObject& target, int framesAfter = 20);
+    // A finger drawn across the screen from a point.
+    void Drag(engine::Vector2 from, engine::Vector2 by);
+    // Drags the list the target sits in until the target shows; false if it never does.
+    bool ScrollIntoView(engine::GameObject& target);
+    // Opens the window of a tab of the tab bar, scrolling the bar to it as a finger would.
+    engine::GameObject* OpenTab(const std::string& tab, const std::string& window);
+    void Shot(const std::string& name);
+
+    // The first active object of that name under root, depth first.
+    static engine::GameObject* Descendant(engine::GameObject& root, const std::string& name);
+    std::vector<engine::GameObject*> CellsUnder(engine::GameObject& root);
+    // The panel that shows row (any row when empty) in the window, opening it from
+    // the window's cells when it is not open yet.
+    HintPanelController* OpenPanel(engine::GameObject& window, const std::string& panelName, const std::string& row);
+    // Buys through a window as a player does: its tab, a cell (the first one, or the
+    // one showing row), its panel's buy button. Checks the owned count and every cost
+    // against the row's bundled effects, and returns the row bought.
+    std::string BuyInWindow(const std::string& tab, const std::string& window, const std::string& panelName,
+                            const std::string& row = "", const std::string& shotName = "");
+    // Waits until the row is affordable, then buys it as BuyInWindow does.
+    void EarnAndBuy(const std::string& tab, const std::string& window, const std::string& panelName,
+                    const std::string& row, double seconds, const std::string& shotName = "");
+    // Claims a finished quest on the home window and checks its reward against the data.
+    void ClaimQuest(const std::string& quest, const std::string& shotName = "");
+
+    static float WoodCap() { return InventoryBridge::Instance().GetMaxCountOf("wood"); }
+    static bool Affordable(const std::string& id) { return Row(id) && Row(id)->CanUse(); }
+    static float Count(const std::string& id) { return InventoryBridge::Instance().GetCountOf(id); }
+    static float Max(const std::string& id) { return InventoryBridge::Instance().GetMaxCountOf(id); }
+    static std::shared_ptr<Modification> Row(const std::string& id) { return ModificationsKeeper::Instance().GetById(id); }
+    // What buying the row changes of target, as its bundled effects say now.
+    static float Change(const std::string& row, const std::string& target);
+    // Every count the row's bundled effects change now, by target.
+    static std::vector<std::pair<std::string, float>> Changes(const std::string& row);
+
+    engine::EventSystem events;
+    WatchedAd ad;
+    std::vector<std::string> errors;
+    int logListener = 0;
+};
+
+}  // namespace kingdom_play
