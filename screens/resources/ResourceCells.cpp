@@ -12,6 +12,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/text/Format.h"
 #include "framework/effects/EffectResults.h"
 #include "framework/keepers/GameResourcesKeeper.h"
@@ -93,11 +94,25 @@ void RawResourceSetter::UpdateData(const std::shared_ptr<KeeperItem>& item) {
     if (engine::Text* name = ResourceNameLabel.Get()) name->SetText(texts.Localize(row->NameLocId));
     InventoryBridge& inventory = InventoryBridge::Instance();
     if (inventory.GetById(row->Id)) {
-        if (engine::Text* count = CountLabel.Get()) count->SetText(texts.LocalizeNumber(std::max(0.0f, inventory.GetCountOf(row->Id))));
+        if (engine::Text* count = CountLabel.Get())
+            SetCount(*count, texts.LocalizeNumber(std::max(0.0f, inventory.GetCountOf(row->Id))));
         if (engine::Text* max = MaxCountLabel.Get()) max->SetText(MaxText(inventory.GetMaxCountOf(row->Id)));
     }
     UpdateProduction(*row);
     UpdateHighlight(*row);
+}
+
+void RawResourceSetter::SetCount(engine::Text& label, std::string text) {
+    if (label.GetText() == text) return;
+    label.SetText(std::move(text));
+    // A long count ("123.052") shrinks to its box rather than run over the icon.
+    if (countFontSize == 0) countFontSize = label.FontSize();
+    const engine::RectTransform* box = engine::RectTransform::Of(label.GetGameObject());
+    if (!box) return;
+    const float width = box->Size().x;
+    int size = countFontSize;
+    label.SetFontSize(size);
+    while (size > countFontSize * 2 / 3 && label.PreferredWidth() > width) label.SetFontSize(--size);
 }
 
 void RawResourceSetter::UpdateProduction(const Resource& resource) {

@@ -62,6 +62,9 @@ private:
     void UpdateHighlight(const Resource& resource);
     void UpdateProduction(const Resource& resource);
     void SetLabelsColor(engine::Color labels, engine::Color bonus);
+    void SetCount(engine::Text& label, std::string text);
+
+    int countFontSize = 0;
 };
 
 // One crafted good; flashes green for two seconds when a craft made it.

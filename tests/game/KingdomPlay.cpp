@@ -1,9 +1,11 @@
 #include "tests/game/KingdomPlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
+#include "economy/production/AutoFunctionsBehaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/Canvas.h"
@@ -219,7 +221,7 @@ std::string KingdomPlayTest::BuyInWindow(const std::string& tab, const std::stri
     TapObject(*buy, 1);
     EXPECT_EQ(Count("!" + id), owned + 1) << id;
     // Production runs on while the tap lands: a cost is what went beyond a frame's worth.
-    for (const auto& [target, expected] : costs) EXPECT_NEAR(Count(target), expected, 0.5f) << id << " " << target;
+    for (const auto& [target, expected] : costs) EXPECT_NEAR(Count(target), expected, Slack(target)) << id << " " << target;
     return id;
 }
 
@@ -247,8 +249,17 @@ void KingdomPlayTest::ClaimQuest(const std::string& quest, const std::string& sh
     ASSERT_FALSE(expected.empty()) << quest << " pays nothing";
     Tap(std::string(Host) + "QuestsWindow/Quests/DetailAnchor/Detail/Claim", 1);
     EXPECT_EQ(Count("!" + quest), 1) << quest << " was not claimed";
-    for (const auto& [target, count] : expected) EXPECT_NEAR(Count(target), count, 0.5f) << quest << " " << target;
+    for (const auto& [target, count] : expected) EXPECT_NEAR(Count(target), count, Slack(target)) << quest << " " << target;
     Frames(10);
+}
+
+float KingdomPlayTest::Slack(const std::string& target) {
+    float rate = 0;
+    if (AutoFunctionsBehaviour::isInstanceInited())
+        if (const EffectResults* step = AutoFunctionsBehaviour::Instance()->LastStepResults())
+            if (auto result = step->FindEffect(target, "Count")) rate = std::fabs(result->CalculateAddResult());
+    // Half the rate applies, for the 0.27 s between ticks at 15 frames a second.
+    return 0.5f + rate * 0.5f * 0.3f;
 }
 
 float KingdomPlayTest::Change(const std::string& row, const std::string& target) {

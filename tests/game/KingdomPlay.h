@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +49,25 @@ public:
     int played = 0;
 };
 
+// Chance as the test sets it: the given draws over and over.
+class ScriptedChance final : public engine::IRandomSource {
+public:
+    explicit ScriptedChance(std::vector<float> draws) : draws(std::move(draws)) {}
+    int Range(int minInclusive, int maxExclusive) override {
+        if (maxExclusive <= minInclusive) return minInclusive;
+        return std::min(maxExclusive - 1, minInclusive + static_cast<int>(Value() * (maxExclusive - minInclusive)));
+    }
+    float Range(float minInclusive, float maxInclusive) override {
+        return minInclusive + Value() * (maxInclusive - minInclusive);
+    }
+    float Value() override { return draws[next++ % draws.size()]; }
+    void Seed(uint32_t) override {}
+
+private:
+    std::vector<float> draws;
+    std::size_t next = 0;
+};
+
 class KingdomPlayTest : public game_test::WholeGameTest {
 protected:
     KingdomPlayTest() : WholeGameTest(FrameSeconds, "device-kingdom-play") {}
@@ -56,6 +78,7 @@ protected:
     // The phases, in the order a player meets them.
     void PlayFirstHour();
     void PlayFirstCraftsAndAge();
+    void PlayMilitary();
 
     void StartGame();
     void Frame();
@@ -91,6 +114,15 @@ protected:
     // Waits until the row is affordable, then buys it as BuyInWindow does.
     void EarnAndBuy(const std::string& tab, const std::string& window, const std::string& panelName,
                     const std::string& row, double seconds, const std::string& shotName = "");
+    // Researches a technology from the research page once it is affordable, and closes its popup.
+    void Research(const std::string& technology, const std::string& shotName = "");
+    // Invests knowledge in a tree from its page, ten at a time, until upTo is invested.
+    void Invest(const std::string& tree, float upTo);
+    // Crafts from the crafting window, taps times, each once the goods are there.
+    void Craft(const std::string& recipe, int taps);
+    // Sends an expedition from the military window with chance as given and fights the
+    // battle it meets to its end; false with a failure when it meets none.
+    bool FightExpedition(engine::IRandomSource& chance, const std::string& shotName);
     // Claims a finished quest on the home window and checks its reward against the data.
     void ClaimQuest(const std::string& quest, const std::string& shotName = "");
 
@@ -99,6 +131,8 @@ protected:
     static float Count(const std::string& id) { return InventoryBridge::Instance().GetCountOf(id); }
     static float Max(const std::string& id) { return InventoryBridge::Instance().GetMaxCountOf(id); }
     static std::shared_ptr<Modification> Row(const std::string& id) { return ModificationsKeeper::Instance().GetById(id); }
+    // How far a count may move on its own while a tap lands: a production tick's worth.
+    static float Slack(const std::string& target);
     // What buying the row changes of target, as its bundled effects say now.
     static float Change(const std::string& row, const std::string& target);
     // Every count the row's bundled effects change now, by target.

@@ -12,7 +12,8 @@ namespace kingdom_play {
 
 TEST_F(KingdomPlayTest, ANewKingdomPlayedThroughItsWindows) {
     StartGame();
-    const std::vector<std::function<void()>> phases = {[this] { PlayFirstHour(); }, [this] { PlayFirstCraftsAndAge(); }};
+    const std::vector<std::function<void()>> phases = {[this] { PlayFirstHour(); }, [this] { PlayFirstCraftsAndAge(); },
+                                                       [this] { PlayMilitary(); }};
     for (const auto& phase : phases) {
         phase();
         if (HasFatalFailure()) break;

@@ -56,45 +56,24 @@ void KingdomPlayTest::PlayFirstCraftsAndAge() {
         ASSERT_NE(buy, nullptr);
         TapObject(*buy, 1);
         EXPECT_FLOAT_EQ(Count("plank"), planks + crafts * Change("craft_plank", "plank"));
-        EXPECT_NEAR(Count("wood"), wood + crafts * Change("craft_plank", "wood"), 0.5f);
+        EXPECT_NEAR(Count("wood"), wood + crafts * Change("craft_plank", "wood"), Slack("wood"));
         Frames(20);
         Shot("16-crafted");
     }
 
-    // Knowledge invested in the economy tree, ten at a time, until agriculture can be researched.
-    {
-        const float needed = 50;  // what the economy quest asks
-        while (Count("!Economy") < needed) {
-            ASSERT_TRUE(WaitUntil([&] { return Affordable("Economy"); }, 900)) << "no knowledge to invest";
-            engine::GameObject* window = OpenTab("Tech", "TechnologiesWindow");
-            ASSERT_NE(window, nullptr);
-            Tap(std::string(Host) + "TechnologiesWindow/Body/Tabs/Trees");
-            HintPanelController* panel = OpenPanel(*window, "TreeHintPanel", "Economy");
-            ASSERT_NE(panel, nullptr);
-            const float invested = Count("!Economy");
-            const float knowledge = Count("knowledge");
-            TapObject(*Descendant(panel->GetGameObject(), "Buy"), 1);
-            EXPECT_FLOAT_EQ(Count("!Economy"), invested + Change("Economy", "!Economy"));
-            EXPECT_NEAR(Count("knowledge"), knowledge + Change("Economy", "knowledge"), 0.5f);
-            if (invested == 0) Shot("17-tree");
-        }
-        ClaimQuest("quest_economy");
-        if (HasFatalFailure()) return;
-    }
+    // Knowledge invested in the economy tree, ten at a time, as far as its quest asks.
+    Invest("Economy", 10);
+    Shot("17-tree");
+    Invest("Economy", 50);
+    ClaimQuest("quest_economy");
+    if (HasFatalFailure()) return;
 
     // Agriculture: its popup, then the new age with its reward panel.
-    ASSERT_TRUE(WaitUntil([&] { return Affordable("Agriculture"); }, 900)) << "agriculture never became affordable";
     ASSERT_EQ(Age::Instance().CurrentAge()->Id, "!stone_age");
     const float diamonds = Count("diamond");
     const float titles = Count("titles");
-    ASSERT_NE(OpenTab("Tech", "TechnologiesWindow"), nullptr);
-    Tap(std::string(Host) + "TechnologiesWindow/Body/Tabs/Research");
-    EXPECT_EQ(BuyInWindow("Tech", "TechnologiesWindow", "TechHintPanel", "Agriculture"), "Agriculture");
-    Frames(20);
-    auto* newTech = engine::FindObjectOfType<NewTechPopup>();
-    ASSERT_NE(newTech, nullptr) << "no new-technology popup for agriculture";
-    EXPECT_EQ(Age::Instance().CurrentAge()->Id, "!stone_age") << "the age waits for the popup";
-    TapObject(newTech->okButton->GetGameObject(), 5);
+    Research("Agriculture");
+    if (HasFatalFailure()) return;
     EXPECT_EQ(Age::Instance().CurrentAge()->Id, "!agriculture_age");
     {
         auto* home = engine::FindObjectOfType<QuestsWindow>();

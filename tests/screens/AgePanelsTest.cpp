@@ -91,6 +91,30 @@ TEST_F(AgePanelsTest, ThePanelOfANewAgeCannotBeLeftBeforeItsTitleHasFadedIn) {
     }
 }
 
+// The age's name once faded in reads on its own: not over the title picture nor over either panel's card.
+TEST_F(AgePanelsTest, TheAgesNameSitsBetweenItsTitleAndThePanelWithoutCoveringEither) {
+    ReachAgriculture();
+    QuestsWindow& window = Home();
+    const auto rectOf = [](engine::Component& part) { return engine::RectTransform::Of(part.GetGameObject())->WorldRect(); };
+    const auto overlap = [](engine::Rect a, engine::Rect b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (const bool afterPrestige : {false, true}) {
+        SCOPED_TRACE(afterPrestige ? "after a reset" : "the first time");
+        window.ShowAgeChange(afterPrestige);
+        Frames(120);
+        engine::Canvas::ForceUpdateCanvases();
+        ChangeAgeAnimation* animation = window.changeAgeAnimation.Get();
+        engine::Button* okay = afterPrestige ? window.changeAgeAfterPrestigePanel.Get()->okeyButton.Get()
+                                             : window.changeAgePanel.Get()->okeyButton.Get();
+        const engine::Rect name = rectOf(*animation->newAgeName.Get());
+        const engine::Rect card = engine::RectTransform::Of(*okay->GetGameObject().Parent())->WorldRect();
+        EXPECT_FALSE(overlap(name, card)) << "the name lies on the panel";
+        EXPECT_FALSE(overlap(name, rectOf(*animation->newAgeTitle.Get()))) << "the name lies on the title";
+        Tap(okay->GetGameObject());
+    }
+}
+
 TEST_F(AgePanelsTest, TheFirstPanelShowsTheAmountOfTheAgesRewardAsAPlainNumber) {
     ReachAgriculture();
     QuestsWindow& window = Home();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
 #include "framework/signals/EventController.h"
 #include "screens/resources/ResourceCells.h"
 #include "tests/screens/ScreenFixture.h"
@@ -47,6 +51,28 @@ TEST_F(ResourceCellsTest, ARawCellShowsNoNegativeCountADashForNoCapAndARoundedBo
     };
     for (const Case& c : {Case{150, "+150%"}, Case{2.5f, "+2%"}, Case{3.5f, "+4%"}, Case{0, ""}, Case{-5, ""}})
         EXPECT_EQ(RawResourceSetter::BonusText(c.multiplier), c.text) << c.multiplier;
+}
+
+// The strip's cell as the game ships it: a long count shrinks into its box, and back when short again.
+TEST_F(ResourceCellsTest, ALongCountShrinksToItsBoxInsteadOfRunningOverTheIcon) {
+    auto wood = AddResource("wood", true, 150);
+    auto prefab = engine::Resources::Load<engine::Template>("GUI/ResourcesPanel/RawResourceCell");
+    ASSERT_TRUE(prefab);
+    engine::GameObject* made = engine::Instantiate(*prefab, nullptr);
+    ASSERT_NE(made, nullptr);
+    auto& cell = *made->GetComponent<RawResourceSetter>();
+    engine::Text& count = *cell.CountLabel.Get();
+    const int designed = count.FontSize();
+    const float box = engine::RectTransform::Of(count.GetGameObject())->Size().x;
+    for (const auto& [stock, shown] : {std::pair{123.052f, "123.052"}, std::pair{88.125f, "88.125"}, std::pair{7.0f, "7"}}) {
+        SetStock("wood", stock);
+        cell.UpdateData(wood);
+        ASSERT_EQ(count.GetText(), shown);
+        EXPECT_LE(count.PreferredWidth(), box) << shown << " runs out of its box";
+        if (stock > 100) EXPECT_LT(count.FontSize(), designed) << "the longest count needs a smaller size";
+    }
+    EXPECT_EQ(count.FontSize(), designed) << "a short count keeps the cell's size";
+    engine::Destroy(made);
 }
 
 TEST_F(ResourceCellsTest, ACraftFlashesTheGoodItMakesByIdInAnyLanguage) {
