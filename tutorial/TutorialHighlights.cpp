@@ -251,10 +251,35 @@ std::optional<Rects> HighlightSelectedProduction::Get() {
     return same.Get();
 }
 
+namespace {
+
+// A tab scrolled out of the bar cannot be tapped: the bar is moved to show it, centred where it can be.
+void ScrollIntoView(engine::GameObject& tab) {
+    auto* scroll = tab.GetComponentInParent<engine::ScrollRect>();
+    if (!scroll) return;
+    engine::RectTransform* view = scroll->Viewport() ? scroll->Viewport() : engine::RectTransform::Of(scroll->GetGameObject());
+    engine::RectTransform* content = scroll->Content();
+    engine::RectTransform* rect = engine::RectTransform::Of(tab);
+    if (!view || !content || !rect) return;
+    engine::Canvas::ForceUpdateCanvases();
+    const engine::Rect shown = view->WorldRect(), at = rect->WorldRect(), all = content->WorldRect();
+    constexpr float slack = 0.5f;
+    if (at.XMin() >= shown.XMin() - slack && at.XMax() <= shown.XMax() + slack) return;
+    const float room = all.width - shown.width;
+    if (room <= 0) return;
+    const float offset = at.Center().x - all.XMin() - shown.width / 2;
+    scroll->StopMovement();
+    scroll->SetHorizontalNormalizedPosition(std::clamp(offset / room, 0.0f, 1.0f));
+    engine::Canvas::ForceUpdateCanvases();
+}
+
+}  // namespace
+
 std::optional<Rects> HighlightTab::Get() {
     NavigationPanel* panel = TutorialScene::Navigation();
     TabButton* tab = panel ? panel->GetTab(Data) : nullptr;
     if (!tab || !tab->GetGameObject().ActiveInHierarchy()) return std::nullopt;
+    ScrollIntoView(tab->GetGameObject());
     return One(&tab->GetGameObject());
 }
 

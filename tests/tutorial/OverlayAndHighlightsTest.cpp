@@ -3,6 +3,8 @@
 #include "tests/tutorial/LiveScreenFixture.h"
 
 #include "engine/reflect/ClassRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollRect.h"
 #include "screens/military/BattlePresentation.h"
 #include "screens/military/ExpeditionHintPanelController.h"
 #include "screens/panel/HintPanelController.h"
@@ -229,6 +231,35 @@ TEST_F(HighlightsTest, EachFinderFindsItsElementOnTheLiveScreenOrNothing) {
     // The unknown one is no finder.
     EXPECT_EQ(HighlightBase::Make("NoSuchFinder", ""), nullptr);
     EXPECT_EQ(HighlightBase::Names().size(), 22u);  // the 21 and this file's own
+}
+
+// Every tab open: the bar is wider than the screen.
+TEST_F(HighlightsTest, ATabScrolledOutOfTheBarIsBroughtBackIntoViewBeforeItIsPointedAt) {
+    for (const char* tab : {"!Facilities_tab", "!Technologies_tab", "!Crafting_tab", "!Military_tab", "!Market_tab",
+                            "!Dock_tab", "!Leaders_tab", "!Casino_tab", "!Heirloom_tab", "!Legacy_tab"})
+        InventoryBridge::Instance().AddToInventory(tab, 1, nullptr);
+    panel->UpdateActiveTabs();
+    Frames(2);
+    auto* scroll = Tab("!Quests_tab").GetGameObject().GetComponentInParent<engine::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    const engine::Rect view = engine::RectTransform::Of(scroll->GetGameObject())->WorldRect();
+    auto inView = [&](const char* id) {
+        const engine::Rect at = engine::RectTransform::Of(Tab(id).GetGameObject())->WorldRect();
+        return at.XMin() >= view.XMin() - 1 && at.XMax() <= view.XMax() + 1;
+    };
+    for (const char* id : {"!Quests_tab", "!Store_tab", "!Crafting_tab"}) {
+        // From the far end away from it.
+        scroll->SetHorizontalNormalizedPosition(std::string(id) == "!Quests_tab" ? 1.0f : 0.0f);
+        engine::Canvas::ForceUpdateCanvases();
+        const bool shown = std::string(id) == "!Crafting_tab";
+        ASSERT_EQ(shown, inView(id)) << id;
+        const float before = scroll->HorizontalNormalizedPosition();
+        EXPECT_EQ(Object(Find("HighlightTab", id)), &Tab(id).GetGameObject());
+        EXPECT_TRUE(inView(id)) << id;
+        if (shown) EXPECT_EQ(scroll->HorizontalNormalizedPosition(), before) << "a tab in view moves nothing";
+        Frames(2);
+        EXPECT_TRUE(inView(id)) << id << " drifted away";
+    }
 }
 
 TEST_F(HighlightsTest, TheExpeditionStartTheBattleButtonAndTheShopsBoostsAreFoundOnlyWhereTheyShow) {
