@@ -3,6 +3,9 @@
 // The main screen as the game builds it (shipped templates and kingdom data)
 // on the 1080 x 1920 software surface, for the benchmarks of its windows.
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -20,6 +23,7 @@
 #include "engine/di/SignalBus.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/UiRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
 #include "framework/keepers/GameResourcesKeeper.h"
 #include "framework/keepers/Model.h"
@@ -84,6 +88,27 @@ struct BenchMainScreen {
         loop.RunFrame();
         renderer->RenderFrame();
     }
+    // The same frame in its three parts, each timed: the game's update, the layout still pending after it, the drawing.
+    void TimedFrame() {
+        using Clock = std::chrono::steady_clock;
+        const auto t0 = Clock::now();
+        loop.RunFrame();
+        const auto t1 = Clock::now();
+        engine::Canvas::ForceUpdateCanvases();
+        const auto t2 = Clock::now();
+        renderer->RenderFrame();
+        const auto t3 = Clock::now();
+        update += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        layout += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        draw += std::chrono::duration<double, std::milli>(t3 - t2).count();
+    }
+    void ReportShares(benchmark::State& state) const {
+        const double total = update + layout + draw;
+        if (total <= 0) return;
+        state.counters["update_share"] = update / total;
+        state.counters["layout_share"] = layout / total;
+        state.counters["draw_share"] = draw / total;
+    }
     engine::RectTransform& Rect() { return *engine::RectTransform::Of(*root); }
 
     engine::ManualClock clock;
@@ -94,6 +119,7 @@ struct BenchMainScreen {
     NavigationPanel* tabs = nullptr;
     std::unique_ptr<engine::SoftwareTarget> target;
     std::unique_ptr<engine::UiRenderer> renderer;
+    double update = 0, layout = 0, draw = 0;
 };
 
 }  // namespace bench

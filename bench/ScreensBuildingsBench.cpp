@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -52,17 +53,50 @@ struct BuildingsScreen : bench::BenchMainScreen {
     std::size_t cells = 0;
 };
 
+// A frame in which nothing on screen changed: nothing is drawn again.
 void BM_BuildingsWindowFrame(benchmark::State& state) {
     BuildingsScreen screen;
     if (!screen.hint) state.SkipWithError("the panel did not open");
     for (auto _ : state) {
         engine::LayoutRebuilder::MarkLayoutForRebuild(screen.Rect());
-        screen.Frame();
+        screen.TimedFrame();
     }
+    screen.ReportShares(state);
     state.counters["cells"] = static_cast<double>(screen.cells);
     state.counters["drawn"] = screen.renderer->LastFrame().Items;
 }
 BENCHMARK(BM_BuildingsWindowFrame)->Unit(benchmark::kMillisecond);
+
+// A frame of a running kingdom: production adds wood (the panel's cost line) and a diamond
+// (the top bar) every frame, and only those parts are drawn again.
+void BM_BuildingsWindowLiveFrame(benchmark::State& state) {
+    BuildingsScreen screen;
+    if (!screen.hint) state.SkipWithError("the panel did not open");
+    double redrawn = 0;
+    for (auto _ : state) {
+        InventoryBridge::Instance().AddToInventory("wood", 1);
+        InventoryBridge::Instance().AddToInventory("diamond", 1);
+        engine::LayoutRebuilder::MarkLayoutForRebuild(screen.Rect());
+        screen.TimedFrame();
+        redrawn += static_cast<double>(screen.renderer->LastFrame().RedrawnPixels);
+    }
+    screen.ReportShares(state);
+    state.counters["redrawn_share"] = redrawn / std::max<double>(1, state.iterations()) / (1080.0 * 1920.0);
+}
+BENCHMARK(BM_BuildingsWindowLiveFrame)->Unit(benchmark::kMillisecond);
+
+// The same frame drawn whole, as when everything on screen moves (a scrolled list, a new window).
+void BM_BuildingsWindowFullRedraw(benchmark::State& state) {
+    BuildingsScreen screen;
+    if (!screen.hint) state.SkipWithError("the panel did not open");
+    screen.renderer->SetPartialRedraw(false);
+    for (auto _ : state) {
+        engine::LayoutRebuilder::MarkLayoutForRebuild(screen.Rect());
+        screen.TimedFrame();
+    }
+    screen.ReportShares(state);
+}
+BENCHMARK(BM_BuildingsWindowFullRedraw)->Unit(benchmark::kMillisecond);
 
 // The buy, the panel's refill, and the frame in which the list refreshes its cells.
 void BM_PurchaseFromPanel(benchmark::State& state) {

@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/assets/Resources.h"
@@ -48,11 +51,6 @@ bool AllOpaque(SDL_Surface* surface) {
     return true;
 }
 
-void SetMod(SDL_Texture* texture, Color tint) {
-    SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
-    SDL_SetTextureAlphaMod(texture, Byte(tint.a));
-}
-
 SDL_Color ToSdl(Color c) { return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 
 // Live systems in the tree of a canvas, leaving out nested canvases that sort on their own.
@@ -77,20 +75,183 @@ struct UiRenderer::Quad {
     Vector2 At(float fx, float fy) const { return TopLeft + U * fx + V * fy; }
 };
 
-UiRenderer::UiRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+// One SDL draw call with all the state it depends on. Two equal commands on
+// equal pixels leave equal pixels, which is what partial redraws rest on.
+struct UiRenderer::Command {
+    enum class Op : uint8_t { Copy, CopyRotated, Geometry, Fill, FillGeometry };
+    // Compared and hashed as bytes, so no byte of it, padding included, may be left unset.
+    static Command Blank() {
+        Command c;
+        std::memset(static_cast<void*>(&c), 0, sizeof c);
+        c.R = c.G = c.B = c.A = 255;
+        c.ExactWhenClipped = true;
+        return c;
+    }
+    Op Kind = Op::Copy;
+    uint8_t Blend = 0;  // 1: blended
+    uint8_t Flip = 0;
+    uint8_t Clipped = 0;
+    uint8_t R = 255, G = 255, B = 255, A = 255;
+    uint64_t TextureId = 0;
+    int Src[4] = {0, 0, 0, 0};
+    int Dst[4] = {0, 0, 0, 0};
+    float FDst[4] = {0, 0, 0, 0};
+    double Angle = 0;
+    int Clip[4] = {0, 0, 0, 0};
+    uint32_t FirstVertex = 0, VertexCount = 0, FirstIndex = 0, IndexCount = 0;
+    uint64_t Hash = 0;
+    // Not compared: the texture behind TextureId, the pixels the call can reach (x0, y0, x1, y1),
+    // and whether a part of it, clipped, draws exactly the pixels of the whole (scaled and rotated copies do not).
+    SDL_Texture* Texture = nullptr;
+    int Bounds[4] = {0, 0, 0, 0};
+    bool ExactWhenClipped = true;
+};
+
+struct UiRenderer::CommandList {
+    std::vector<Command> Commands;
+    std::vector<SDL_Vertex> Vertices;
+    std::vector<int> Indices;
+    int Width = 0, Height = 0;
+    uint32_t Clear = 0;
+    void Reset() {
+        Commands.clear();
+        Vertices.clear();
+        Indices.clear();
+    }
+};
+
+namespace {
+
+using Box = std::array<int, 4>;  // x0, y0, x1, y1, empty when x1 <= x0 or y1 <= y0
+
+bool Empty(const Box& b) { return b[2] <= b[0] || b[3] <= b[1]; }
+Box Intersect(const Box& a, const Box& b) {
+    return {std::max(a[0], b[0]), std::max(a[1], b[1]), std::min(a[2], b[2]), std::min(a[3], b[3])};
+}
+Box Union(const Box& a, const Box& b) {
+    return {std::min(a[0], b[0]), std::min(a[1], b[1]), std::max(a[2], b[2]), std::max(a[3], b[3])};
+}
+bool Contains(const Box& outer, const Box& inner) {
+    return inner[0] >= outer[0] && inner[1] >= outer[1] && inner[2] <= outer[2] && inner[3] <= outer[3];
+}
+long long Area(const Box& b) { return Empty(b) ? 0 : static_cast<long long>(b[2] - b[0]) * (b[3] - b[1]); }
+// An SDL rect (x, y, w, h) as a box.
+Box BoundsOf(const int* r) { return {r[0], r[1], r[0] + r[2], r[1] + r[3]}; }
+Box BoxOf(const int* b) { return {b[0], b[1], b[2], b[3]}; }
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h;
+}
+uint64_t HashBytes(uint64_t h, const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
+    return h;
+}
+
+bool SameVertices(const SDL_Vertex* a, const SDL_Vertex* b, uint32_t n) {
+    return n == 0 || std::memcmp(a, b, sizeof(SDL_Vertex) * n) == 0;
+}
+
+// Order-keeping matches between the last frame's commands and this one's (Myers' diff);
+// false when they differ in more than maxEdits places.
+template <typename Equal>
+bool Diff(std::size_t n, std::size_t m, int maxEdits, const Equal& equal, std::vector<char>& oldMatched,
+          std::vector<char>& newMatched) {
+    oldMatched.assign(n, 0);
+    newMatched.assign(m, 0);
+    std::size_t begin = 0;
+    while (begin < n && begin < m && equal(begin, begin)) {
+        oldMatched[begin] = newMatched[begin] = 1;
+        ++begin;
+    }
+    std::size_t endOld = n, endNew = m;
+    while (endOld > begin && endNew > begin && equal(endOld - 1, endNew - 1)) {
+        oldMatched[--endOld] = 1;
+        newMatched[--endNew] = 1;
+    }
+    const int a = static_cast<int>(endOld - begin), b = static_cast<int>(endNew - begin);
+    if (a == 0 || b == 0) return a + b <= maxEdits;
+    if (a == b) {
+        // The usual frame: the same calls with a few changed in place.
+        int edits = 0;
+        for (int i = 0; i < a; ++i) {
+            if (equal(begin + i, begin + i))
+                oldMatched[begin + i] = newMatched[begin + i] = 1;
+            else if ((edits += 2) > maxEdits)
+                return false;
+        }
+        return true;
+    }
+    const int limit = std::min(maxEdits, a + b);
+    const int offset = limit + 1;
+    std::vector<int> v(static_cast<std::size_t>(2 * limit + 3), 0);
+    std::vector<std::vector<int>> trace;
+    for (int d = 0; d <= limit; ++d) {
+        trace.push_back(v);
+        for (int k = -d; k <= d; k += 2) {
+            int x = (k == -d || (k != d && v[offset + k - 1] < v[offset + k + 1])) ? v[offset + k + 1]
+                                                                                  : v[offset + k - 1] + 1;
+            int y = x - k;
+            while (x < a && y < b && equal(begin + x, begin + y)) ++x, ++y;
+            v[offset + k] = x;
+            if (x < a || y < b) continue;
+            // Walk back through the saved rows, marking the diagonal steps as matches.
+            for (int e = d; e >= 0; --e) {
+                const std::vector<int>& row = trace[static_cast<std::size_t>(e)];
+                const int kk = x - y;
+                int prevX = 0, prevY = 0;
+                if (e > 0) {
+                    const bool down = kk == -e || (kk != e && row[offset + kk - 1] < row[offset + kk + 1]);
+                    const int prevK = down ? kk + 1 : kk - 1;
+                    prevX = row[offset + prevK];
+                    prevY = prevX - prevK;
+                    const int midX = down ? prevX : prevX + 1;
+                    const int midY = midX - kk;
+                    while (x > midX && y > midY) {
+                        --x, --y;
+                        oldMatched[begin + x] = newMatched[begin + y] = 1;
+                    }
+                    x = prevX;
+                    y = prevY;
+                } else {
+                    while (x > 0 && y > 0) {
+                        --x, --y;
+                        oldMatched[begin + x] = newMatched[begin + y] = 1;
+                    }
+                }
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), current_(std::make_unique<CommandList>()), previous_(std::make_unique<CommandList>()) {
+    // Only a surface of our own keeps its pixels from one frame to the next; a window's buffers do not.
+    SDL_RendererInfo info{};
+    partial_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+               !SDL_RenderGetWindow(renderer_);
+}
 
 UiRenderer::~UiRenderer() {
     ForgetAllScaled();
     for (auto& [id, entry] : textures_) SDL_DestroyTexture(entry.Texture);
     for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.Texture);
     if (roundedBox_) SDL_DestroyTexture(roundedBox_);
+    for (SDL_Texture* texture : retired_) SDL_DestroyTexture(texture);
+}
+
+void UiRenderer::SetPartialRedraw(bool on) {
+    partial_ = on;
+    previous_->Reset();
+    previous_->Width = 0;
 }
 
 void UiRenderer::RenderFrame(Color clear) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a));
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderClear(renderer_);
     BeginFrame();
     Canvas::ForceUpdateCanvases();
     std::vector<UiDrawItem> items;
@@ -101,12 +262,14 @@ void UiRenderer::RenderFrame(Color clear) {
         for (const UiDrawItem& item : items) DrawItem(item);
         DrawParticles(*canvas);
     }
+    Submit(true, clear);
     EndFrame();
 }
 
 void UiRenderer::Draw(const std::vector<UiDrawItem>& items) {
     BeginFrame();
     for (const UiDrawItem& item : items) DrawItem(item);
+    Submit(false, Color());
     EndFrame();
 }
 
@@ -114,11 +277,289 @@ void UiRenderer::BeginFrame() {
     ++frame_;
     stats_ = {};
     SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
+    current_->Reset();
+    clipped_ = false;
 }
 
 void UiRenderer::EndFrame() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (frame_ % 120 == 0) Evict();
+    for (SDL_Texture* texture : retired_) SDL_DestroyTexture(texture);
+    retired_.clear();
+}
+
+uint64_t UiRenderer::IdOf(SDL_Texture* texture) {
+    auto [it, added] = textureIds_.try_emplace(texture, 0);
+    if (added) it->second = nextTextureId_++;
+    return it->second;
+}
+
+void UiRenderer::Retire(SDL_Texture* texture) {
+    if (!texture) return;
+    textureIds_.erase(texture);
+    opaque_.erase(texture);
+    retired_.push_back(texture);
+}
+
+void UiRenderer::SetClip(const SDL_Rect* clip) {
+    clipped_ = clip != nullptr;
+    if (clip) {
+        clip_[0] = clip->x;
+        clip_[1] = clip->y;
+        clip_[2] = clip->w;
+        clip_[3] = clip->h;
+    }
+}
+
+void UiRenderer::Push(Command& c) {
+    Box bounds{0, 0, outputWidth_, outputHeight_};
+    c.Clipped = clipped_;
+    if (clipped_) {
+        std::copy(clip_, clip_ + 4, c.Clip);
+        bounds = Intersect(bounds, BoundsOf(c.Clip));
+    }
+    switch (c.Kind) {
+        case Command::Op::Copy:
+        case Command::Op::Fill: bounds = Intersect(bounds, BoundsOf(c.Dst)); break;
+        case Command::Op::CopyRotated: {
+            // The rotated rect's box, with a margin for the filtered edge.
+            const double radians = c.Angle * pi / 180.0;
+            const double cs = std::fabs(std::cos(radians)), sn = std::fabs(std::sin(radians));
+            const double halfW = (c.FDst[2] * cs + c.FDst[3] * sn) * 0.5, halfH = (c.FDst[2] * sn + c.FDst[3] * cs) * 0.5;
+            const double cx = c.FDst[0] + c.FDst[2] * 0.5, cy = c.FDst[1] + c.FDst[3] * 0.5;
+            bounds = Intersect(bounds, {static_cast<int>(std::floor(cx - halfW)) - 2, static_cast<int>(std::floor(cy - halfH)) - 2,
+                                        static_cast<int>(std::ceil(cx + halfW)) + 2, static_cast<int>(std::ceil(cy + halfH)) + 2});
+            break;
+        }
+        case Command::Op::Geometry:
+        case Command::Op::FillGeometry: {
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (uint32_t i = 0; i < c.VertexCount; ++i) {
+                const SDL_FPoint& p = current_->Vertices[c.FirstVertex + i].position;
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            }
+            if (c.VertexCount == 0) return;
+            const float far = 1e8f;
+            x0 = std::clamp(x0, -far, far), y0 = std::clamp(y0, -far, far);
+            x1 = std::clamp(x1, -far, far), y1 = std::clamp(y1, -far, far);
+            bounds = Intersect(bounds, {static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2,
+                                        static_cast<int>(std::ceil(x1)) + 2, static_cast<int>(std::ceil(y1)) + 2});
+            break;
+        }
+    }
+    if (Empty(bounds)) {
+        // Nothing of it shows: drop its geometry too.
+        current_->Vertices.resize(c.FirstVertex);
+        current_->Indices.resize(c.FirstIndex);
+        return;
+    }
+    std::copy(bounds.begin(), bounds.end(), c.Bounds);
+    c.ExactWhenClipped = c.Kind == Command::Op::Fill ||
+                         (c.Kind == Command::Op::Copy && c.Flip == 0 && c.Src[2] == c.Dst[2] && c.Src[3] == c.Dst[3]);
+    if (c.Texture) c.TextureId = IdOf(c.Texture);
+    uint64_t h = 1469598103934665603ull;
+    h = HashBytes(h, &c.Kind, offsetof(Command, Hash) - offsetof(Command, Kind));
+    if (c.VertexCount) h = HashBytes(h, &current_->Vertices[c.FirstVertex], sizeof(SDL_Vertex) * c.VertexCount);
+    if (c.IndexCount) h = HashBytes(h, &current_->Indices[c.FirstIndex], sizeof(int) * c.IndexCount);
+    c.Hash = h;
+    current_->Commands.push_back(c);
+}
+
+void UiRenderer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color tint, bool blend, int flip) {
+    Command c = Command::Blank();
+    c.Kind = Command::Op::Copy;
+    c.Texture = texture;
+    c.Blend = blend;
+    c.Flip = static_cast<uint8_t>(flip);
+    c.R = Byte(tint.r), c.G = Byte(tint.g), c.B = Byte(tint.b), c.A = Byte(tint.a);
+    c.Src[0] = src.x, c.Src[1] = src.y, c.Src[2] = src.w, c.Src[3] = src.h;
+    c.Dst[0] = dst.x, c.Dst[1] = dst.y, c.Dst[2] = dst.w, c.Dst[3] = dst.h;
+    Push(c);
+}
+
+void UiRenderer::CopyRotated(SDL_Texture* texture, const SDL_Rect& src, float x, float y, float w, float h,
+                             double angle, bool mirrored, Color tint) {
+    Command c = Command::Blank();
+    c.Kind = Command::Op::CopyRotated;
+    c.Texture = texture;
+    c.Blend = 1;
+    c.Flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    c.R = Byte(tint.r), c.G = Byte(tint.g), c.B = Byte(tint.b), c.A = Byte(tint.a);
+    c.Src[0] = src.x, c.Src[1] = src.y, c.Src[2] = src.w, c.Src[3] = src.h;
+    c.FDst[0] = x, c.FDst[1] = y, c.FDst[2] = w, c.FDst[3] = h;
+    c.Angle = angle;
+    Push(c);
+}
+
+void UiRenderer::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                          int indexCount, Color tint, bool blend) {
+    Command c = Command::Blank();
+    c.Kind = texture ? Command::Op::Geometry : Command::Op::FillGeometry;
+    c.Texture = texture;
+    c.Blend = blend;
+    c.R = Byte(tint.r), c.G = Byte(tint.g), c.B = Byte(tint.b), c.A = Byte(tint.a);
+    CommandList& list = *current_;
+    c.FirstVertex = static_cast<uint32_t>(list.Vertices.size());
+    c.VertexCount = static_cast<uint32_t>(vertexCount);
+    c.FirstIndex = static_cast<uint32_t>(list.Indices.size());
+    c.IndexCount = static_cast<uint32_t>(indexCount);
+    list.Vertices.insert(list.Vertices.end(), vertices, vertices + vertexCount);
+    list.Indices.insert(list.Indices.end(), indices, indices + indexCount);
+    Push(c);
+}
+
+void UiRenderer::Fill(const SDL_Rect& rect, Color color) {
+    Command c = Command::Blank();
+    c.Kind = Command::Op::Fill;
+    // An opaque fill needs no blending, and the software renderer copies it much faster.
+    c.Blend = color.a < 1;
+    c.R = Byte(color.r), c.G = Byte(color.g), c.B = Byte(color.b), c.A = Byte(color.a);
+    c.Dst[0] = rect.x, c.Dst[1] = rect.y, c.Dst[2] = rect.w, c.Dst[3] = rect.h;
+    Push(c);
+}
+
+void UiRenderer::Run(const Command& c, const CommandList& list, const SDL_Rect* within) {
+    SDL_Rect clip{c.Clip[0], c.Clip[1], c.Clip[2], c.Clip[3]};
+    if (within) {
+        if (c.Clipped) {
+            const Box b = Intersect(BoundsOf(c.Clip), {within->x, within->y, within->x + within->w, within->y + within->h});
+            // SDL reads an empty clip rect as none.
+            if (Empty(b)) return;
+            clip = {b[0], b[1], b[2] - b[0], b[3] - b[1]};
+        } else {
+            clip = *within;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, (within || c.Clipped) ? &clip : nullptr);
+    const SDL_BlendMode blend = c.Blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    if (c.Texture) {
+        SDL_SetTextureColorMod(c.Texture, c.R, c.G, c.B);
+        SDL_SetTextureAlphaMod(c.Texture, c.A);
+        SDL_SetTextureBlendMode(c.Texture, blend);
+    }
+    const SDL_Rect src{c.Src[0], c.Src[1], c.Src[2], c.Src[3]};
+    const SDL_Rect dst{c.Dst[0], c.Dst[1], c.Dst[2], c.Dst[3]};
+    switch (c.Kind) {
+        case Command::Op::Copy:
+            if (c.Flip == 0)
+                SDL_RenderCopy(renderer_, c.Texture, &src, &dst);
+            else
+                SDL_RenderCopyEx(renderer_, c.Texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(c.Flip));
+            break;
+        case Command::Op::CopyRotated: {
+            const SDL_FRect fdst{c.FDst[0], c.FDst[1], c.FDst[2], c.FDst[3]};
+            SDL_RenderCopyExF(renderer_, c.Texture, &src, &fdst, c.Angle, nullptr, static_cast<SDL_RendererFlip>(c.Flip));
+            break;
+        }
+        case Command::Op::Geometry:
+        case Command::Op::FillGeometry:
+            SDL_SetRenderDrawBlendMode(renderer_, blend);
+            SDL_RenderGeometry(renderer_, c.Texture, &list.Vertices[c.FirstVertex], static_cast<int>(c.VertexCount),
+                               &list.Indices[c.FirstIndex], static_cast<int>(c.IndexCount));
+            break;
+        case Command::Op::Fill:
+            SDL_SetRenderDrawBlendMode(renderer_, blend);
+            SDL_SetRenderDrawColor(renderer_, c.R, c.G, c.B, c.A);
+            SDL_RenderFillRect(renderer_, &dst);
+            break;
+    }
+}
+
+void UiRenderer::Submit(bool clear, Color clearColor) {
+    CommandList& now = *current_;
+    CommandList& last = *previous_;
+    now.Width = outputWidth_;
+    now.Height = outputHeight_;
+    now.Clear = (uint32_t(Byte(clearColor.r)) << 24) | (uint32_t(Byte(clearColor.g)) << 16) |
+                (uint32_t(Byte(clearColor.b)) << 8) | Byte(clearColor.a);
+    const long long screenArea = static_cast<long long>(outputWidth_) * outputHeight_;
+    std::vector<Box> dirty;
+    bool full = !clear || !partial_ || last.Width != now.Width || last.Height != now.Height || last.Clear != now.Clear;
+    if (!full) {
+        auto equal = [&](std::size_t i, std::size_t j) {
+            const Command& a = last.Commands[i];
+            const Command& b = now.Commands[j];
+            return a.Hash == b.Hash && std::memcmp(&a.Kind, &b.Kind, offsetof(Command, Hash) - offsetof(Command, Kind)) == 0 &&
+                   SameVertices(&last.Vertices[a.FirstVertex], &now.Vertices[b.FirstVertex], a.VertexCount) &&
+                   (a.IndexCount == 0 ||
+                    std::memcmp(&last.Indices[a.FirstIndex], &now.Indices[b.FirstIndex], sizeof(int) * a.IndexCount) == 0);
+        };
+        std::vector<char> oldMatched, newMatched;
+        full = !Diff(last.Commands.size(), now.Commands.size(), 512, equal, oldMatched, newMatched);
+        if (!full) {
+            for (std::size_t i = 0; i < oldMatched.size(); ++i)
+                if (!oldMatched[i]) dirty.push_back(BoxOf(last.Commands[i].Bounds));
+            for (std::size_t j = 0; j < newMatched.size(); ++j)
+                if (!newMatched[j]) dirty.push_back(BoxOf(now.Commands[j].Bounds));
+            // Boxes that touch become one, and a box partly over a copy that cannot be cut takes all of it;
+            // until nothing changes.
+            for (int round = 0; !full; ++round) {
+                bool changed = false;
+                for (std::size_t i = 0; i < dirty.size(); ++i) {
+                    for (std::size_t j = i + 1; j < dirty.size();) {
+                        const Box near{dirty[i][0] - 8, dirty[i][1] - 8, dirty[i][2] + 8, dirty[i][3] + 8};
+                        if (!Empty(Intersect(near, dirty[j]))) {
+                            dirty[i] = Union(dirty[i], dirty[j]);
+                            dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(j));
+                            changed = true;
+                        } else {
+                            ++j;
+                        }
+                    }
+                }
+                for (const Command& c : now.Commands) {
+                    if (c.ExactWhenClipped) continue;
+                    const Box b = BoxOf(c.Bounds);
+                    for (Box& d : dirty) {
+                        if (!Empty(Intersect(b, d)) && !Contains(d, b)) {
+                            d = Union(d, b);
+                            changed = true;
+                        }
+                    }
+                }
+                if (!changed) break;
+                if (round > 16) full = true;
+            }
+            long long area = 0;
+            for (const Box& d : dirty) area += Area(d);
+            if (area * 10 > screenArea * 6) full = true;
+        }
+    }
+    if (full) {
+        if (clear) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), Byte(clearColor.a));
+            SDL_RenderClear(renderer_);
+        }
+        for (const Command& c : now.Commands) Run(c, now, nullptr);
+        stats_.FullRedraw = true;
+        stats_.RedrawnRects = 1;
+        stats_.RedrawnPixels = screenArea;
+    } else {
+        const Box screen{0, 0, outputWidth_, outputHeight_};
+        for (const Box& d : dirty) {
+            const Box area = Intersect(d, screen);
+            if (Empty(area)) continue;
+            const SDL_Rect rect{area[0], area[1], area[2] - area[0], area[3] - area[1]};
+            SDL_RenderSetClipRect(renderer_, &rect);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), Byte(clearColor.a));
+            SDL_RenderFillRect(renderer_, &rect);
+            for (const Command& c : now.Commands)
+                if (!Empty(Intersect(BoxOf(c.Bounds), area))) Run(c, now, &rect);
+            ++stats_.RedrawnRects;
+            stats_.RedrawnPixels += Area(area);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (clear) {
+        std::swap(current_, previous_);
+    } else {
+        // Drawn over whatever was there: the next frame cannot build on it.
+        previous_->Reset();
+        previous_->Width = 0;
+    }
 }
 
 std::shared_ptr<Sprite> UiRenderer::ParticleSpriteOf(const ParticleSystem& system) {
@@ -139,7 +580,7 @@ void UiRenderer::DrawParticles(Canvas& canvas) {
     std::vector<ParticleSystem*> systems;
     CollectParticleSystems(canvas.GetGameObject(), true, systems);
     if (systems.empty()) return;
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
     const float screenW = static_cast<float>(std::max(Screen::Width(), 1));
     const float screenH = static_cast<float>(std::max(Screen::Height(), 1));
     const float sx = static_cast<float>(outputWidth_) / screenW;
@@ -190,9 +631,9 @@ void UiRenderer::DrawItem(const UiDrawItem& item) {
         // SDL reads an empty clip rect as no clipping at all.
         if (right <= left || bottom <= top) return;
         SDL_Rect clip{left, top, right - left, bottom - top};
-        SDL_RenderSetClipRect(renderer_, &clip);
+        SetClip(&clip);
     } else {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        SetClip(nullptr);
     }
 
     Quad quad;
@@ -214,7 +655,6 @@ void UiRenderer::DrawPiece(SDL_Texture* texture, float srcX, float srcY, float s
     const Vector2 p0 = quad.At(f0.x, f0.y);
     const Vector2 du = quad.At(f1.x, f0.y) - p0;
     const Vector2 dv = quad.At(f0.x, f1.y) - p0;
-    SetMod(texture, tint);
     const SDL_Rect src{static_cast<int>(std::lround(srcX)), static_cast<int>(std::lround(srcY)),
                        std::max(1, static_cast<int>(std::lround(srcW))), std::max(1, static_cast<int>(std::lround(srcH)))};
     constexpr float eps = 1e-3f;
@@ -232,24 +672,11 @@ void UiRenderer::DrawPiece(SDL_Texture* texture, float srcX, float srcY, float s
         const bool copyOnly = tint.a >= 1.0f && Opaque(texture);
         if (flip == SDL_FLIP_NONE && (dst.w != src.w || dst.h != src.h)) {
             if (SDL_Texture* copy = ScaledCopy(texture, src, dst.w, dst.h)) {
-                SetMod(copy, tint);
-                SDL_SetTextureBlendMode(copy, copyOnly ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_RenderCopy(renderer_, copy, nullptr, &dst);
+                Copy(copy, SDL_Rect{0, 0, dst.w, dst.h}, dst, tint, !copyOnly);
                 return;
             }
         }
-        if (copyOnly) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-        struct RestoreBlend {
-            SDL_Texture* texture;
-            bool active;
-            ~RestoreBlend() {
-                if (active) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            }
-        } restore{texture, copyOnly};
-        if (flip == SDL_FLIP_NONE)
-            SDL_RenderCopy(renderer_, texture, &src, &dst);
-        else
-            SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        Copy(texture, src, dst, tint, !copyOnly, flip);
         return;
     }
     const float w = Length(du), h = Length(dv);
@@ -260,8 +687,7 @@ void UiRenderer::DrawPiece(SDL_Texture* texture, float srcX, float srcY, float s
         const float angle = std::atan2(du.y, du.x) * 180.f / pi;
         const bool mirrored = du.x * dv.y - du.y * dv.x < 0;
         const Vector2 center = p0 + (du + dv) * 0.5f;
-        const SDL_FRect dst{center.x - w * 0.5f, center.y - h * 0.5f, w, h};
-        SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        CopyRotated(texture, src, center.x - w * 0.5f, center.y - h * 0.5f, w, h, angle, mirrored, tint);
         return;
     }
     // Sheared or projected: two textured triangles.
@@ -277,16 +703,13 @@ void UiRenderer::DrawPiece(SDL_Texture* texture, float srcX, float srcY, float s
         {{p3.x, p3.y}, white, {u0, v1}},
     };
     const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, verts, 4, indices, 6);
+    Geometry(texture, verts, 4, indices, 6, tint, true);
 }
 
 void UiRenderer::FillPiece(const Quad& quad, Vector2 f0, Vector2 f1, Color tint) {
     const Vector2 p0 = quad.At(f0.x, f0.y);
     const Vector2 du = quad.At(f1.x, f0.y) - p0;
     const Vector2 dv = quad.At(f0.x, f1.y) - p0;
-    // An opaque fill needs no blending, and the software renderer copies it much faster.
-    SDL_SetRenderDrawBlendMode(renderer_, tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a));
     constexpr float eps = 1e-3f;
     if (std::fabs(du.y) < eps && std::fabs(dv.x) < eps) {
         const int left = static_cast<int>(std::lround(std::min(p0.x, p0.x + du.x)));
@@ -294,15 +717,14 @@ void UiRenderer::FillPiece(const Quad& quad, Vector2 f0, Vector2 f1, Color tint)
         const int top = static_cast<int>(std::lround(std::min(p0.y, p0.y + dv.y)));
         const int bottom = static_cast<int>(std::lround(std::max(p0.y, p0.y + dv.y)));
         if (right <= left || bottom <= top) return;
-        const SDL_Rect dst{left, top, right - left, bottom - top};
-        SDL_RenderFillRect(renderer_, &dst);
+        Fill(SDL_Rect{left, top, right - left, bottom - top}, tint);
         return;
     }
     const SDL_Color c = ToSdl(tint);
     const Vector2 p1 = p0 + du, p2 = p0 + du + dv, p3 = p0 + dv;
     SDL_Vertex verts[4] = {{{p0.x, p0.y}, c, {0, 0}}, {{p1.x, p1.y}, c, {0, 0}}, {{p2.x, p2.y}, c, {0, 0}}, {{p3.x, p3.y}, c, {0, 0}}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, verts, 4, indices, 6);
+    Geometry(nullptr, verts, 4, indices, 6, Color(1, 1, 1, 1), tint.a < 1);
 }
 
 // Nine pieces: corners keep their size, edges and middle stretch. border is
@@ -481,10 +903,8 @@ void UiRenderer::DrawImage(const Image& image, const Quad& quad, Color tint) {
             }
             std::vector<int> indices;
             for (int i = 1; i + 1 < static_cast<int>(verts.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
-            SDL_SetTextureColorMod(texture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(texture, 255);
-            SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()), indices.data(),
-                               static_cast<int>(indices.size()));
+            Geometry(texture, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                     static_cast<int>(indices.size()), Color(1, 1, 1, 1), true);
             return;
         }
         case Image::Type::Simple: break;
@@ -760,14 +1180,16 @@ SDL_Texture* UiRenderer::TextureFor(const std::shared_ptr<TexturePixels>& pixels
     if (it != textures_.end()) {
         SDL_Surface* s = pixels->Surface;
         ForgetScaled(it->second.Texture);
-        if (it->second.Width == s->w && it->second.Height == s->h &&
+        // Drawn already in this frame, whose calls are not sent yet: those need the old pixels.
+        if (it->second.LastFrame != frame_ && it->second.Width == s->w && it->second.Height == s->h &&
             SDL_UpdateTexture(it->second.Texture, nullptr, s->pixels, s->pitch) == 0) {
             it->second.Version = pixels->Version;
             it->second.LastFrame = frame_;
+            textureIds_.erase(it->second.Texture);
             opaque_[it->second.Texture] = AllOpaque(s);
             return it->second.Texture;
         }
-        SDL_DestroyTexture(it->second.Texture);
+        Retire(it->second.Texture);
         textures_.erase(it);
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, pixels->Surface);
@@ -887,13 +1309,13 @@ void UiRenderer::ForgetScaled(SDL_Texture* texture) {
         int w = 0, h = 0;
         SDL_QueryTexture(it->second.Texture, nullptr, nullptr, &w, &h);
         scaledBytes_ -= std::min(scaledBytes_, static_cast<std::size_t>(w) * h * 4);
-        SDL_DestroyTexture(it->second.Texture);
+        Retire(it->second.Texture);
         it = scaled_.erase(it);
     }
 }
 
 void UiRenderer::ForgetAllScaled() {
-    for (auto& [key, piece] : scaled_) SDL_DestroyTexture(piece.Texture);
+    for (auto& [key, piece] : scaled_) Retire(piece.Texture);
     scaled_.clear();
     scaledBytes_ = 0;
 }
@@ -904,7 +1326,7 @@ void UiRenderer::Evict() {
             int w = 0, h = 0;
             SDL_QueryTexture(it->second.Texture, nullptr, nullptr, &w, &h);
             scaledBytes_ -= std::min(scaledBytes_, static_cast<std::size_t>(w) * h * 4);
-            SDL_DestroyTexture(it->second.Texture);
+            Retire(it->second.Texture);
             it = scaled_.erase(it);
         } else {
             ++it;
@@ -924,8 +1346,7 @@ void UiRenderer::Evict() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.LastFrame + keepFrames < frame_) {
             ForgetScaled(it->second.Texture);
-            opaque_.erase(it->second.Texture);
-            SDL_DestroyTexture(it->second.Texture);
+            Retire(it->second.Texture);
             it = textures_.erase(it);
         } else {
             ++it;
@@ -934,7 +1355,7 @@ void UiRenderer::Evict() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.LastFrame + keepFrames < frame_) {
             ForgetScaled(it->second.Texture);
-            SDL_DestroyTexture(it->second.Texture);
+            Retire(it->second.Texture);
             it = texts_.erase(it);
         } else {
             ++it;

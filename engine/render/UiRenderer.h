@@ -15,6 +15,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -47,6 +48,10 @@ struct TexturePixels;
 // Particles: after each canvas's graphics come the live particles of the
 // active ParticleSystems under it, each a square of its size and colour showing
 // the system's ParticleSprite, else the sprite at SpriteName, else a plain fill.
+//
+// On a software surface of its own (SoftwareTarget) the picture stays between
+// frames, so RenderFrame redraws only where this frame's drawing differs from
+// the last one's; the result is the same picture a full redraw makes.
 class UiRenderer {
 public:
     // renderer is not owned and must outlive this.
@@ -66,12 +71,20 @@ public:
         int TextRuns = 0;
         int TexturesCreated = 0;
         int Particles = 0;
+        // What reached the surface: the whole frame, or only the pixels that changed.
+        bool FullRedraw = false;
+        int RedrawnRects = 0;
+        long long RedrawnPixels = 0;
     };
     const Stats& LastFrame() const { return stats_; }
     std::size_t CachedTextures() const { return textures_.size() + texts_.size(); }
+    // Off: every RenderFrame redraws the whole output (as it must where the picture is not kept).
+    void SetPartialRedraw(bool on);
 
 private:
     struct Quad;
+    struct Command;
+    struct CommandList;
     struct CachedTexture {
         SDL_Texture* Texture = nullptr;
         uint64_t Version = 0;
@@ -102,6 +115,21 @@ private:
     SDL_Texture* TextTexture(const Font& font, int pixelSize, FontStyle style, const std::string& text, int& w, int& h);
     SDL_Texture* RoundedBox();
     void Evict();
+
+    // Drawing is recorded during a frame and sent to SDL at its end, all of it or only what changed.
+    void SetClip(const SDL_Rect* clip);
+    void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, Color tint, bool blend, int flip = 0);
+    void CopyRotated(SDL_Texture* texture, const SDL_Rect& src, float x, float y, float w, float h, double angle,
+                     bool mirrored, Color tint);
+    void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                  Color tint, bool blend);
+    void Fill(const SDL_Rect& rect, Color color);
+    void Push(Command& command);
+    void Submit(bool clear, Color clearColor);
+    void Run(const Command& command, const CommandList& list, const SDL_Rect* within);
+    uint64_t IdOf(SDL_Texture* texture);
+    // Textures leave only after the frame that may still draw them has been sent.
+    void Retire(SDL_Texture* texture);
 
     SDL_Renderer* renderer_;
     int outputWidth_ = 0;
@@ -150,6 +178,16 @@ private:
     std::map<ScaledKey, ScaledPiece> scaled_;
     std::size_t scaledBytes_ = 0;
     int softwareRenderer_ = -1;  // unknown until the first draw
+
+    std::unique_ptr<CommandList> current_;
+    std::unique_ptr<CommandList> previous_;
+    bool partial_ = false;
+    bool clipped_ = false;
+    int clip_[4] = {0, 0, 0, 0};
+    // Ids never come back, unlike texture addresses; a texture gets a new one when its pixels change.
+    std::unordered_map<SDL_Texture*, uint64_t> textureIds_;
+    uint64_t nextTextureId_ = 1;
+    std::vector<SDL_Texture*> retired_;
 };
 
 }  // namespace engine
