@@ -137,6 +137,23 @@ void ParticleSystem::SetParticles(const std::vector<Particle>& buffer, int count
     std::erase_if(particles_, [](const Particle& p) { return p.RemainingLifetime <= 0; });
 }
 
+namespace {
+std::vector<ParticleSystem*>& AllSystems() {
+    static std::vector<ParticleSystem*> systems;
+    return systems;
+}
+}  // namespace
+
+ParticleSystem::ParticleSystem() { AllSystems().push_back(this); }
+
+ParticleSystem::~ParticleSystem() { std::erase(AllSystems(), this); }
+
+bool ParticleSystem::AnyWithParticles() {
+    for (const ParticleSystem* system : AllSystems())
+        if (system->ParticleCount() > 0 && system->IsActiveAndEnabled()) return true;
+    return false;
+}
+
 void ParticleSystem::OnEnable() {
     if (PlayOnAwake) Play();
 }

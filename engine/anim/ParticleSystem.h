@@ -38,6 +38,11 @@ public:
         static void Describe(reflect::TypeBuilder<Burst>& type);
     };
 
+    ParticleSystem();
+    ~ParticleSystem() override;
+    // Some system, active and enabled, has live particles (drawing looks for them only then).
+    static bool AnyWithParticles();
+
     // Settings (scene data).
     int MaxParticles = 1000;
     float Duration = 5;  // length of one emission cycle

@@ -577,6 +577,8 @@ std::shared_ptr<Sprite> UiRenderer::ParticleSpriteOf(const ParticleSystem& syste
 }
 
 void UiRenderer::DrawParticles(Canvas& canvas) {
+    // Walking the whole tree for systems costs more than many draws; most frames have no live particle.
+    if (!ParticleSystem::AnyWithParticles()) return;
     std::vector<ParticleSystem*> systems;
     CollectParticleSystems(canvas.GetGameObject(), true, systems);
     if (systems.empty()) return;

@@ -1,7 +1,9 @@
 #include "engine/ui/LayoutRebuilder.h"
 
 #include <algorithm>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/FrameEvents.h"
@@ -34,6 +36,24 @@ RectTransform& LayoutRoot(RectTransform& rect) {
     return *root;
 }
 
+// What a component is to layout depends on its class alone; a failed dynamic_cast through a deep
+// hierarchy is slow, and a rebuild asks four of them of every component in the tree.
+struct LayoutRoles {
+    bool Element = false, Ignorer = false, Self = false, Controller = false;
+};
+
+const LayoutRoles& RolesOf(Component& c) {
+    thread_local std::unordered_map<std::type_index, LayoutRoles> known;
+    auto [it, added] = known.try_emplace(std::type_index(typeid(c)));
+    if (added) {
+        it->second.Element = dynamic_cast<ILayoutElement*>(&c) != nullptr;
+        it->second.Ignorer = dynamic_cast<ILayoutIgnorer*>(&c) != nullptr;
+        it->second.Self = dynamic_cast<ILayoutSelfController*>(&c) != nullptr;
+        it->second.Controller = dynamic_cast<ILayoutController*>(&c) != nullptr;
+    }
+    return it->second;
+}
+
 struct Node {
     RectTransform* Rect = nullptr;
     bool Ignored = false;
@@ -62,12 +82,14 @@ void LayoutRebuilder::Rebuild(RectTransform& root) {
                     node.Rect = static_cast<RectTransform*>(c);
                     continue;
                 }
-                if (auto* e = dynamic_cast<ILayoutElement*>(c)) node.Elements.push_back(e);
-                if (auto* ignorer = dynamic_cast<ILayoutIgnorer*>(c); ignorer && ignorer->IgnoreLayout()) node.Ignored = true;
-                if (auto* self = dynamic_cast<ILayoutSelfController*>(c)) {
-                    node.Controllers.insert(node.Controllers.begin() + std::ptrdiff_t(selfCount++), self);
-                } else if (auto* controller = dynamic_cast<ILayoutController*>(c)) {
-                    node.Controllers.push_back(controller);
+                const LayoutRoles& roles = RolesOf(*c);
+                if (roles.Element) node.Elements.push_back(dynamic_cast<ILayoutElement*>(c));
+                if (roles.Ignorer && dynamic_cast<ILayoutIgnorer*>(c)->IgnoreLayout()) node.Ignored = true;
+                if (roles.Self) {
+                    node.Controllers.insert(node.Controllers.begin() + std::ptrdiff_t(selfCount++),
+                                            dynamic_cast<ILayoutSelfController*>(c));
+                } else if (roles.Controller) {
+                    node.Controllers.push_back(dynamic_cast<ILayoutController*>(c));
                 }
             }
             nodes.push_back(std::move(node));
