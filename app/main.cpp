@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -24,6 +26,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScriptInput.h"
 #include "framework/bootstrap/GameBootstrap.h"
+#include "framework/keepers/GameResourcesKeeper.h"
 #include "game/CompositionRoot.h"
 
 namespace {
@@ -85,6 +88,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    // The largest pictures of the start-up decode on worker threads while the rest starts; the
+    // resources atlas alone takes longer than everything else before the home window.
+    for (std::string_view picture : {GameResourcesKeeper::ResourcesAtlasPath, std::string_view("GUI/Backgrounds/MainBase"),
+                                     std::string_view("GUI/Backgrounds/MainLegacy"), std::string_view("GUI/Common/UiSheet"),
+                                     std::string_view("Icons/Ages/Sun"), GameResourcesKeeper::QuestsAtlasPath})
+        engine::Resources::Prefetch(picture);
 
     const bool bounded = options.Frames || options.Seconds;
     engine::RenderHostOptions renderOptions;

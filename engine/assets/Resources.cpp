@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <future>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <typeindex>
@@ -48,6 +50,38 @@ std::shared_ptr<T> Cached(std::string_view path, Make make) {
     std::shared_ptr<T> made = make(normalized);
     if (made) cache.emplace(key, made);
     return made;
+}
+
+struct Decoded {
+    std::shared_ptr<TexturePixels> Pixels;
+    std::string Error;
+};
+
+// Pictures being decoded ahead, by file.
+struct Prefetches {
+    std::mutex Lock;
+    std::map<std::string, std::shared_future<Decoded>> Files;
+};
+
+Prefetches& Prefetched() {
+    static Prefetches prefetches;
+    return prefetches;
+}
+
+std::shared_ptr<TexturePixels> DecodePicture(const std::filesystem::path& file, std::string& error) {
+    std::shared_future<Decoded> ahead;
+    {
+        Prefetches& prefetches = Prefetched();
+        std::lock_guard guard(prefetches.Lock);
+        if (auto it = prefetches.Files.find(file.string()); it != prefetches.Files.end()) {
+            ahead = std::move(it->second);
+            prefetches.Files.erase(it);
+        }
+    }
+    if (!ahead.valid()) return TexturePixels::Load(file, &error);
+    const Decoded& decoded = ahead.get();
+    error = decoded.Error;
+    return decoded.Pixels;
 }
 
 void Missing(const char* kind, std::string_view path, const std::string& why = {}) {
@@ -167,7 +201,31 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view path, cons
     return std::nullopt;
 }
 
-void Resources::UnloadAll() { Cache().clear(); }
+void Resources::UnloadAll() {
+    Cache().clear();
+    std::map<std::string, std::shared_future<Decoded>> pending;
+    {
+        std::lock_guard guard(Prefetched().Lock);
+        pending.swap(Prefetched().Files);
+    }
+    // Their decoding ends before they go.
+    for (auto& [file, decoded] : pending) decoded.wait();
+}
+
+void Resources::Prefetch(std::string_view path) {
+    const std::string normalized = NormalizeResourcePath(path);
+    if (Cache().count(CacheKey(typeid(Texture2D), normalized))) return;
+    auto file = Find(normalized, pictureExtensions);
+    if (!file) return;
+    Prefetches& prefetches = Prefetched();
+    std::lock_guard guard(prefetches.Lock);
+    if (prefetches.Files.count(file->string())) return;
+    prefetches.Files.emplace(file->string(), std::async(std::launch::async, [file = *file] {
+                                                 Decoded decoded;
+                                                 decoded.Pixels = TexturePixels::Load(file, &decoded.Error);
+                                                 return decoded;
+                                             }).share());
+}
 
 namespace {
 // Why a path is refused, or empty when it may be looked up.
@@ -202,7 +260,7 @@ std::shared_ptr<Texture2D> Resources::Load<Texture2D>(std::string_view path) {
             return nullptr;
         }
         std::string error;
-        auto pixels = TexturePixels::Load(*file, &error);
+        auto pixels = DecodePicture(*file, error);
         if (!pixels) {
             LogErrorOnce("picture-bad:" + file->string(), "Resources: cannot read picture '" + p + "': " + error);
             return nullptr;

@@ -50,6 +50,10 @@ public:
     // when refused or when no such file exists.
     static std::optional<std::filesystem::path> Find(std::string_view path, const std::vector<std::string>& extensions);
     static void UnloadAll();
+    // Starts decoding a picture on a worker thread, so that a Load of it later
+    // (Texture2D, Sprite or SpriteSheet) waits less or not at all. For the large
+    // pictures a start-up needs; nothing happens for a path Find does not find.
+    static void Prefetch(std::string_view path);
 };
 
 template <>
