@@ -172,6 +172,7 @@ void CompositionRoot::Compose(Bootstrap::GameBootstrap& bootstrap, const std::fi
         scene.CreateGameObject("PreGameScene").AddComponent<PreGameScene>();
     });
     AddDeveloperScenes(bootstrap);
+    AddDeveloperCheatKey(bootstrap, GameSceneName(configFolder));
     // The analytics sinks and their dispatcher, ads, the store and local notifications.
     ProvideServicesBindings(bootstrap, GameSceneName(configFolder));
     // Achievements, leaderboards, the support desk and the bug-report mailer.

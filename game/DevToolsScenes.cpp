@@ -12,6 +12,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "services/devtools/DevCheats.h"
 #include "services/devtools/TestPresenters.h"
 
 namespace Game {
@@ -33,6 +34,12 @@ void AddDeveloperScenes(Bootstrap::GameBootstrap& bootstrap) {
     }
 }
 
+void AddDeveloperCheatKey(Bootstrap::GameBootstrap& bootstrap, const std::string& gameScene) {
+    bootstrap.AddToScene(gameScene, [](engine::Scene& scene) {
+        scene.CreateGameObject("CheatPopupKey").AddComponent<DevTools::CheatPopupKey>();
+    });
+}
+
 }  // namespace Game
 
 #else
@@ -40,6 +47,7 @@ void AddDeveloperScenes(Bootstrap::GameBootstrap& bootstrap) {
 namespace Game {
 
 void AddDeveloperScenes(Bootstrap::GameBootstrap&) {}
+void AddDeveloperCheatKey(Bootstrap::GameBootstrap&, const std::string&) {}
 
 }  // namespace Game
 

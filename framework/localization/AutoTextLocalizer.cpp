@@ -28,5 +28,28 @@ void AutoTextLocalizer::Update() { Refresh(); }
 void AutoTextLocalizer::Refresh() {
     engine::Text* label = _text.Get();
     if (!label) return;
-    label->SetText(LocalizationKeeper::Instance().Localize(GetGameObject().Name()));
+    LocalizationKeeper& texts = LocalizationKeeper::Instance();
+    if (LocId.empty()) {
+        label->SetText(texts.Localize(GetGameObject().Name()));
+        return;
+    }
+    if (!_driving) {
+        // Until the table is read, the template's English cannot be told from a screen's own text.
+        const std::string english = texts.LocalizeDesrLogic(LocId);
+        if (english == LocId) return;
+        if (label->GetText() != english) {
+            _text = nullptr;
+            return;
+        }
+        _driving = true;
+    } else if (label->GetText() != _written) {
+        _text = nullptr;
+        return;
+    }
+    _written = texts.HasText(LocId) ? texts.Localize(LocId) : label->GetText();
+    label->SetText(_written);
+}
+
+void AutoTextLocalizer::Describe(engine::reflect::TypeBuilder<AutoTextLocalizer>& type) {
+    type.Field("LocId", &AutoTextLocalizer::LocId);
 }

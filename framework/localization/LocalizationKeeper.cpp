@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/di/SignalBus.h"
 #include "engine/text/NumberParser.h"
+#include "framework/localization/AutoTextLocalizer.h"
 #include "framework/localization/NumberFormatter.h"
 #include "framework/signals/LocalizationSignals.h"
 
@@ -32,6 +33,9 @@ LocalizationKeeper::~LocalizationKeeper() = default;
 
 REGISTER_KEEPER(LocalizationKeeper);
 
+// Templates name the caption localizer; nothing else refers to its object file.
+[[maybe_unused]] static const auto keepAutoTextLocalizerLinked = &AutoTextLocalizer::Describe;
+
 std::string LocalizationKeeper::Localize(std::string_view patternId) { return Localize(patternId, Args()); }
 
 std::string LocalizationKeeper::Localize(std::string_view patternId, Args data) {
@@ -47,6 +51,13 @@ std::string LocalizationKeeper::Localize(std::string_view patternId, Args data) 
 std::string LocalizationKeeper::LocalizeDesrLogic(std::string_view patternId, Args data) const {
     if (patternId.empty()) return {};
     return Format(TextIn(patternId, DefaultLanguage), data);
+}
+
+bool LocalizationKeeper::HasText(std::string_view patternId) const {
+    const std::string language = GetCurrentLanguage().empty() ? std::string(DefaultLanguage) : GetCurrentLanguage();
+    for (const ItemPtr& row : GetAllById(std::string(patternId)))
+        if (row && row->Language == language) return true;
+    return false;
 }
 
 std::string LocalizationKeeper::TextIn(std::string_view patternId, std::string_view language) const {

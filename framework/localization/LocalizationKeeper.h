@@ -57,6 +57,8 @@ public:
     std::string LocalizeDesrLogic(std::string_view patternId, ArgList data) const {
         return LocalizeDesrLogic(patternId, Args(data.begin(), data.size()));
     }
+    // Whether patternId has a row in the current language (no side effects).
+    bool HasText(std::string_view patternId) const;
 
     // Fills placeholders by position: the n-th "{...}" takes argument n - 1,
     // whatever is written inside. "{k.Field}" takes the public field Field of

@@ -23,6 +23,7 @@
 #include "framework/keepers/ResourcesKeeper.h"
 #include "framework/localization/LocalizationKeeper.h"
 #include "ui/root/IUiSound.h"
+#include "framework/localization/LocalizedText.h"
 
 namespace {
 
@@ -67,8 +68,8 @@ void ChangeAgePanel::Awake() {
 }
 
 void ChangeAgePanel::OnEnable() {
-    if (engine::Text* text = shareText.Get()) text->SetText(Localized("share_loc"));
-    if (engine::Text* text = okeyText.Get()) text->SetText(Localized("OkayLarge_loc"));
+    LocalizedText::SetId(shareText.Get(), "share_loc");
+    LocalizedText::SetId(okeyText.Get(), "OkayLarge_loc");
     const std::shared_ptr<Effect> reward = RewardEffect();
     // Without a reward row for the age there is nothing to count.
     if (engine::Text* text = _rewardCountText.Get())
@@ -111,7 +112,7 @@ REGISTER_TEMPLATE_COMPONENT(ChangeAgePanel);
 // ---- the panel after a reset
 
 void ChangeAgeAfterPrestigePanel::OnEnable() {
-    if (engine::Text* text = okeyText.Get()) text->SetText(Localized("OkayLarge_loc"));
+    LocalizedText::SetId(okeyText.Get(), "OkayLarge_loc");
 }
 
 void ChangeAgeAfterPrestigePanel::InteractButtons(bool interactable) {
@@ -164,7 +165,7 @@ void ChangeAgeAnimation::SunAnimationEnds() {
     const auto& age = Age::Instance().CurrentAge();
     if (engine::Image* title = newAgeTitle.Get(); title && age)
         title->SetSprite(engine::Resources::Load<engine::Sprite>(std::string(ageTitlePath) + age->Id));
-    if (engine::Text* name = newAgeName.Get()) name->SetText(age ? Localized(age->NameLocId) : std::string());
+    LocalizedText::SetId(newAgeName.Get(), age ? age->NameLocId : std::string());
     StartCoroutine(FadeInTitle());
 }
 
@@ -206,11 +207,11 @@ REGISTER_TEMPLATE_COMPONENT(ChangeAgeAnimation);
 void AgeAdvancementPopup::OnCreated() { BasePopup::OnCreated(); }
 
 void AgeAdvancementPopup::OnEnable() {
-    if (engine::Text* text = Title.Get()) text->SetText(Localized("age_advancement_title"));
-    if (engine::Text* text = CongratulationText.Get()) text->SetText(Localized("age_advancement_congratulation"));
+    LocalizedText::SetId(Title.Get(), "age_advancement_title");
+    LocalizedText::SetId(CongratulationText.Get(), "age_advancement_congratulation");
     const auto& age = Age::Instance().CurrentAge();
     if (!age) return;
-    if (engine::Text* text = AgeTitle2.Get()) text->SetText(Localized(age->NameLocId));
+    LocalizedText::SetId(AgeTitle2.Get(), age->NameLocId);
     if (engine::Image* image = AgeImage.Get()) image->SetSprite(AgeIcon(*age));
 }
 

@@ -20,6 +20,7 @@
 #include "framework/localization/LocalizationKeeper.h"
 #include "framework/session/App.h"
 #include "framework/signals/LocalizationSignals.h"
+#include "framework/localization/LocalizedText.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ void BuildingSetter::UpdateData(const std::shared_ptr<KeeperItem>& item) {
     if (engine::Image* icon = _iconAndNameView.icon.Get(); icon && !icon->GetSprite())
         icon->SetSprite(GameResourcesKeeper::Instance().GetSpriteById(row->IconId, true, false, row->ModificationType));
     if (engine::Text* name = _iconAndNameView.name.Get(); name && name->GetText().empty()) {
-        name->SetText(LocalizationKeeper::Instance().Localize(row->NameLocId));
+        LocalizedText::SetId(name, row->NameLocId);
         _localizationId = row->NameLocId;
     }
     LocalizationKeeper& texts = LocalizationKeeper::Instance();

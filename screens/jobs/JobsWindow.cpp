@@ -14,6 +14,7 @@
 #include "engine/ui/Sprite.h"
 #include "framework/localization/LocalizationKeeper.h"
 #include "screens/panel/IHintPanelServices.h"
+#include "framework/localization/LocalizedText.h"
 
 void JobsWindow::Start() {
     UpdateText();
@@ -134,11 +135,11 @@ void ItemCountShower::OnDestroy() {
 void ItemCountShower::Write() {
     engine::Text* text = Target.Get();
     if (!text) return;
-    LocalizationKeeper& texts = LocalizationKeeper::Instance();
-    if (auto item = InventoryBridge::Instance().GetById(ItemId))
-        text->SetText(texts.Localize(LocTextId, {LocalizationArg(*item)}));
-    else
-        text->SetText(texts.Localize(LocZeroObjId));
+    LocalizedText::Set(text, [itemId = ItemId, textId = LocTextId, zeroId = LocZeroObjId] {
+        LocalizationKeeper& texts = LocalizationKeeper::Instance();
+        if (auto item = InventoryBridge::Instance().GetById(itemId)) return texts.Localize(textId, {LocalizationArg(*item)});
+        return texts.Localize(zeroId);
+    });
 }
 
 void ItemCountShower::Describe(engine::reflect::TypeBuilder<ItemCountShower>& type) {

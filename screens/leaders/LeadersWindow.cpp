@@ -20,6 +20,7 @@
 #include "framework/rules/Rule.h"
 #include "ui/popups/PopupsController.h"
 #include "ui/popups/PromptPopup.h"
+#include "framework/localization/LocalizedText.h"
 
 // --- the respec's cost line -----------------------------------------------------------------
 
@@ -87,12 +88,11 @@ void LeaderHintPanelController::FillData(const std::shared_ptr<Modification>& mo
     HintPanelController::FillData(modification);
     if (!modification) return;
     LocalizationKeeper& texts = LocalizationKeeper::Instance();
-    if (engine::Text* name = ModificatorNameLabel.Get()) name->SetText(texts.Localize(modification->NameLocId));
-    if (engine::Text* quote = QuoteDescriptionLabel.Get())
-        quote->SetText(texts.Localize("quote_" + modification->DescriptionLocId));
+    LocalizedText::SetId(ModificatorNameLabel.Get(), modification->NameLocId);
+    LocalizedText::SetId(QuoteDescriptionLabel.Get(), "quote_" + modification->DescriptionLocId);
     const std::string description =
         modification->DescriptionLocId.empty() ? std::string() : texts.Localize(modification->DescriptionLocId);
-    if (engine::Text* label = ModificatorDescriptionLabel.Get()) label->SetText(description);
+    if (engine::Text* label = ModificatorDescriptionLabel.Get()) LocalizedText::SetId(label, modification->DescriptionLocId);
     if (engine::GameObject* panel = DescriptionPanel.Get()) panel->SetActive(!description.empty());
 }
 

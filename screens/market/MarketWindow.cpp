@@ -22,6 +22,7 @@
 #include "framework/keepers/Resource.h"
 #include "framework/keepers/ResourcesKeeper.h"
 #include "framework/localization/LocalizationKeeper.h"
+#include "framework/localization/LocalizedText.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ void MarketCellSetter::ShowLot(const std::shared_ptr<KeeperItem>& item, bool rou
     LocalizationKeeper& texts = LocalizationKeeper::Instance();
     if (engine::Image* icon = IconImage.Get())
         icon->SetSprite(GameResourcesKeeper::Instance().GetSpriteById("big_" + _lot->Resource->IconId, true));
-    Write(NameLabel, Upper(texts.Localize(_lot->Resource->NameLocId)));
+    LocalizedText::Set(NameLabel.Get(), [id = _lot->Resource->NameLocId] { return Upper(LocalizationKeeper::Instance().Localize(id)); });
     const float whole = roundToEven ? std::nearbyint(_lot->Count) : std::trunc(_lot->Count);
     Write(CountLabel, texts.Localize(ModificatorCountLocId, {static_cast<int32_t>(whole)}));
     ChangeColorAndMaterial(Effect::CreateSpentResource(currency, 1));
@@ -249,8 +250,8 @@ void MarketWindow::Start() {
 void MarketWindow::OnEnable() {
     ModificationWindowBehaviour::OnEnable();
     LocalizationKeeper& texts = LocalizationKeeper::Instance();
-    Write(BuyForCoinLabel, Upper(texts.Localize("MarketBuyForCoins")));
-    Write(BuyForDiamondLabel, Upper(texts.Localize("MarketBuyForDiamonds")));
+    LocalizedText::Set(BuyForCoinLabel.Get(), [] { return Upper(LocalizationKeeper::Instance().Localize("MarketBuyForCoins")); });
+    LocalizedText::Set(BuyForDiamondLabel.Get(), [] { return Upper(LocalizationKeeper::Instance().Localize("MarketBuyForDiamonds")); });
     std::string diamondName = diamondId;
     if (auto row = ResourcesKeeper::Instance().GetById(diamondId)) diamondName = texts.Localize(row->NameLocId);
     Write(BuyForDiamondLabel2, Upper(diamondName));

@@ -20,6 +20,7 @@
 #include "screens/panel/IHintPanelServices.h"
 #include "ui/lists/SelectedModificationHolder.h"
 #include "ui/navigation/NavigationPanel.h"
+#include "framework/localization/LocalizedText.h"
 
 namespace {
 
@@ -54,16 +55,19 @@ UIQueryResult ResultOf(const Effects& effects) {
 
 }  // namespace
 
-void ProductionAndConsumptionItem::Awake() { layoutGroup = GetGameObject().GetComponent<engine::LayoutGroup>(); }
+void ProductionAndConsumptionItem::Awake() {
+    layoutGroup = GetGameObject().GetComponent<engine::LayoutGroup>();
+    if (engine::Text* text = production.Get()) productionColor = text->GetColor();
+    if (engine::Text* text = consumption.Get()) consumptionColor = text->GetColor();
+}
 
 void ProductionAndConsumptionItem::SetAvailability(bool isProduction, bool isConsumption) {
-    LocalizationKeeper& texts = LocalizationKeeper::Instance();
     if (engine::Text* text = production.Get()) {
-        text->SetText(texts.Localize(productionLoc));
+        LocalizedText::SetId(text, productionLoc);
         text->SetEnabled(isProduction);
     }
     if (engine::Text* text = consumption.Get()) {
-        text->SetText(texts.Localize(consumptionLoc));
+        LocalizedText::SetId(text, consumptionLoc);
         text->SetEnabled(isConsumption);
     }
     if (engine::LayoutGroup* group = layoutGroup.Get()) group->SetEnabled(isProduction || isConsumption);
@@ -72,6 +76,11 @@ void ProductionAndConsumptionItem::SetAvailability(bool isProduction, bool isCon
 void ProductionAndConsumptionItem::SetColor(engine::Color color) {
     if (engine::Text* text = production.Get()) text->SetColor(color);
     if (engine::Text* text = consumption.Get()) text->SetColor(color);
+}
+
+void ProductionAndConsumptionItem::ResetColor() {
+    if (engine::Text* text = production.Get(); text && productionColor) text->SetColor(*productionColor);
+    if (engine::Text* text = consumption.Get(); text && consumptionColor) text->SetColor(*consumptionColor);
 }
 
 void ProductionAndConsumptionItem::Describe(engine::reflect::TypeBuilder<ProductionAndConsumptionItem>& type) {
@@ -149,7 +158,7 @@ void HintPanelController::FillData(const std::shared_ptr<Modification>& modifica
 bool HintPanelController::UpdateText(const std::shared_ptr<Modification>& row) {
     if (!row) return false;
     LocalizationKeeper& texts = LocalizationKeeper::Instance();
-    if (engine::Text* name = ModificatorNameLabel.Get()) name->SetText(texts.Localize(row->NameLocId));
+    LocalizedText::SetId(ModificatorNameLabel.Get(), row->NameLocId);
     UpdateSeparatorsLength(ModificatorNameLabel.Get());
     engine::Text* description = ModificatorDescriptionLabel.Get();
     if (!description) return false;
@@ -271,13 +280,14 @@ void HintPanelController::UpdateNote(const Effects& repeatEffects) {
         return;
     }
     note->GetGameObject().SetAsLastSibling();
-    std::string text;
+    std::string noteId;
     for (const auto& effect : repeatEffects) {
         if (!effect || effect->Note.empty()) continue;
-        text = LocalizationKeeper::Instance().Localize(effect->Note);
-        if (!text.empty()) break;
+        noteId = effect->Note;
+        if (!LocalizationKeeper::Instance().Localize(noteId).empty()) break;
     }
-    if (engine::Text* label = NoteText.Get()) label->SetText(text);
+    const std::string text = noteId.empty() ? std::string() : LocalizationKeeper::Instance().Localize(noteId);
+    if (engine::Text* label = NoteText.Get()) LocalizedText::SetId(label, noteId);
     note->GetGameObject().SetActive(!text.empty());
 }
 
@@ -291,7 +301,14 @@ void HintPanelController::UpdateAvailability(const std::shared_ptr<Modification>
     }
     for (auto& separator : Separators)
         if (engine::Image* image = separator.Get()) image->SetColor(can ? SeparatorColor : _cannotAffordBtnLabelColor);
-    if (auto* captions = prodAndConsumptItem.Get()) captions->SetColor(can ? _canAffordPanelBackColor : _cannotAffordBtnLabelColor);
+    // The cost background's pale tint cannot be read as text on parchment: an
+    // affordable row keeps the captions' own colours.
+    if (auto* captions = prodAndConsumptItem.Get()) {
+        if (can)
+            captions->ResetColor();
+        else
+            captions->SetColor(_cannotAffordBtnLabelColor);
+    }
 }
 
 void HintPanelController::UpdateBoostPanel(const std::shared_ptr<Modification>& row) {

@@ -42,6 +42,8 @@ public:
 
     void SetAvailability(bool isProduction, bool isConsumption);
     void SetColor(engine::Color color);
+    // Back to the captions' own colours (the template's green and red).
+    void ResetColor();
 
     static void Describe(engine::reflect::TypeBuilder<ProductionAndConsumptionItem>& type);
 
@@ -50,6 +52,8 @@ protected:
 
 private:
     engine::Handle<engine::LayoutGroup> layoutGroup;
+    std::optional<engine::Color> productionColor;
+    std::optional<engine::Color> consumptionColor;
 };
 
 // The detail and buy panel of one modification, unfolded under a list cell.

@@ -18,6 +18,7 @@
 #include "framework/keepers/Resource.h"
 #include "framework/keepers/ResourcesKeeper.h"
 #include "framework/localization/LocalizationKeeper.h"
+#include "framework/localization/LocalizedText.h"
 
 namespace {
 
@@ -124,8 +125,7 @@ engine::RectTransform* QuestRightSide::GetClaimTransform() const {
 }
 
 void QuestRightSide::SetupTexts(const std::string& descrText, const std::string& modifId) {
-    LocalizationKeeper& texts = LocalizationKeeper::Instance();
-    if (engine::Text* text = descriptionText.Get()) text->SetText(texts.Localize(descrText));
+    LocalizedText::SetId(descriptionText.Get(), descrText);
     IsResourceReward = false;
     RewardResourceAmount = 0;
     RewardResourceImage.clear();
@@ -137,8 +137,10 @@ void QuestRightSide::SetupTexts(const std::string& descrText, const std::string&
         RewardResourceAmount = static_cast<int32_t>(std::round(amount));
         auto resource = ResourcesKeeper::Instance().GetById(resourceId);
         RewardResourceImage = resource ? resource->IconId : resourceId;
-        const std::string name = resource ? texts.Localize(resource->NameLocId) : resourceId;
-        if (engine::Text* text = rewardText.Get()) text->SetText("+" + Number(amount) + " " + name);
+        LocalizedText::Set(rewardText.Get(), [resource, resourceId, amount] {
+            const std::string name = resource ? LocalizationKeeper::Instance().Localize(resource->NameLocId) : resourceId;
+            return "+" + Number(amount) + " " + name;
+        });
         if (engine::Image* icon = rewardIcon.Get())
             icon->SetSprite(GameResourcesKeeper::Instance().GetSpriteById(RewardResourceImage, true, true));
     }
@@ -146,8 +148,9 @@ void QuestRightSide::SetupTexts(const std::string& descrText, const std::string&
 }
 
 void QuestRightSide::SetupQuestComplete() {
-    if (engine::Text* text = claimButtonText.Get())
-        text->SetText("<color=#FFFFFF>" + LocalizationKeeper::Instance().Localize("Claim_title_loc") + "</color>");
+    LocalizedText::Set(claimButtonText.Get(), [] {
+        return "<color=#FFFFFF>" + LocalizationKeeper::Instance().Localize("Claim_title_loc") + "</color>";
+    });
     if (engine::Image* image = claimButtonImage.Get(); image && completeButtonBack) image->SetSprite(completeButtonBack);
     if (engine::Image* back = centerPartBack.Get()) back->SetColor({0.90588236f, 0.90588236f, 0.90588236f, 1});
     if (engine::Text* text = rewardText.Get()) text->SetColor(engine::Color(0x58 / 255.0f, 0x44 / 255.0f, 0x39 / 255.0f));

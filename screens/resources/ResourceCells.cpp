@@ -21,6 +21,7 @@
 #include "framework/rules/RulesKeeper.h"
 #include "framework/signals/EventController.h"
 #include "ui/lists/SelectedModificationHolder.h"
+#include "framework/localization/LocalizedText.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ void RawResourceSetter::UpdateData(const std::shared_ptr<KeeperItem>& item) {
     if (!row) return;
     SetIcon(IconImage.Get(), *row);
     LocalizationKeeper& texts = LocalizationKeeper::Instance();
-    if (engine::Text* name = ResourceNameLabel.Get()) name->SetText(texts.Localize(row->NameLocId));
+    LocalizedText::SetId(ResourceNameLabel.Get(), row->NameLocId);
     InventoryBridge& inventory = InventoryBridge::Instance();
     if (inventory.GetById(row->Id)) {
         if (engine::Text* count = CountLabel.Get())
@@ -206,7 +207,7 @@ void CraftedResourceSetter::UpdateData(const std::shared_ptr<KeeperItem>& item) 
     if (!resource) return;
     SetIcon(IconImage.Get(), *resource);
     if (engine::Text* name = ResourceNameLabel.Get(); name && name->GetText().empty())
-        name->SetText(LocalizationKeeper::Instance().Localize(resource->NameLocId));
+        LocalizedText::SetId(name, resource->NameLocId);
     InventoryBridge& inventory = InventoryBridge::Instance();
     if (engine::Text* count = CountLabel.Get(); count && inventory.GetById(resource->Id))
         count->SetText(LocalizationKeeper::Instance().LocalizeNumber(inventory.GetCountOf(resource->Id)));

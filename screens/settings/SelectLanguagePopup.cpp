@@ -10,6 +10,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "framework/localization/LocalizationKeeper.h"
 #include "framework/signals/LocalizationSignals.h"
+#include "framework/localization/LocalizedText.h"
 
 void SelectLanguagePopup::Construct(engine::di::SignalBus& bus) { signalBus = &bus; }
 
@@ -20,10 +21,9 @@ void SelectLanguagePopup::OnCreated() {
 }
 
 void SelectLanguagePopup::Start() {
-    LocalizationKeeper& keeper = LocalizationKeeper::Instance();
-    if (engine::Text* title = titlePanel.Get()) title->SetText(keeper.Localize(titleLoc));
-    if (engine::Text* okay = okayButtonText.Get()) okay->SetText(keeper.Localize("Okay_loc"));
-    if (engine::Text* back = backButtonText.Get()) back->SetText(keeper.Localize(backLoc));
+    LocalizedText::SetId(titlePanel.Get(), titleLoc);
+    LocalizedText::SetId(okayButtonText.Get(), "Okay_loc");
+    LocalizedText::SetId(backButtonText.Get(), backLoc);
     UpdateLanguagesList();
 }
 

@@ -24,6 +24,7 @@
 #include "persistence/profile/PlayerDataHandler.h"
 #include "screens/shop/ShopData.h"
 #include "ui/lists/ModificationRuleLists.h"
+#include "framework/localization/LocalizedText.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ void ShopBoostsTabItem::SetModification(const std::shared_ptr<Modification>& mod
     // A row without a picture in the shop's sheet shows its plain icon.
     if (engine::Image* image = _image.Get(); image && modification && !image->GetSprite())
         image->SetSprite(GameResourcesKeeper::Instance().GetSpriteById(modification->IconId, true));
-    if (modification) Write(nameLabel, LocalizationKeeper::Instance().Localize(modification->NameLocId));
+    if (modification) LocalizedText::SetId(nameLabel.Get(), modification->NameLocId);
     SetupNewItem();
     SetupBuyButton();
     CheckButtonAvailability();

@@ -18,6 +18,7 @@
 #include "persistence/profile/GameDataCollectionService.h"
 #include "screens/quests/QuestsWindow.h"
 #include "ui/root/IUiSound.h"
+#include "framework/localization/LocalizedText.h"
 
 namespace {
 
@@ -93,13 +94,12 @@ void StatisticsPopup::Start() {
 
 void StatisticsPopup::LocalizeButtons() {
     LocalizationKeeper& texts = LocalizationKeeper::Instance();
-    if (engine::Text* label = okayButton.Get()) label->SetText(texts.Localize("OkayLarge_loc"));
-    if (engine::Text* label = shareButton.Get()) label->SetText(texts.Localize("share_loc"));
+    LocalizedText::SetId(okayButton.Get(), "OkayLarge_loc");
+    LocalizedText::SetId(shareButton.Get(), "share_loc");
     const auto& age = Age::Instance().CurrentAge();
     if (engine::Image* image = ageNameImage.Get(); image && age)
         image->SetSprite(engine::Resources::Load<engine::Sprite>(std::string(ageTitlePath) + age->Id));
-    if (engine::Text* label = ageNameLabel.Get())
-        label->SetText(age ? texts.Localize(age->NameLocId) : std::string());
+    LocalizedText::SetId(ageNameLabel.Get(), age ? age->NameLocId : std::string());
 }
 
 void StatisticsPopup::CreateStats() {
@@ -133,6 +133,7 @@ void StatisticsPopup::FillStats() {
         const auto value = statGetValues.find(name);
         row->SetupLabel(texts.Localize(statGetKeys().at(name)), value == statGetValues.end() ? "" : value->second(),
                         light);
+        LocalizedText::SetId(row->nameLabel.Get(), statGetKeys().at(name));
         light = !light;
     }
 }

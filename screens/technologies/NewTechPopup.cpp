@@ -25,6 +25,7 @@
 #include "framework/localization/LocalizationKeeper.h"
 #include "framework/signals/EventController.h"
 #include "screens/panel/IHintPanelServices.h"
+#include "framework/localization/LocalizedText.h"
 
 namespace {
 
@@ -130,8 +131,8 @@ void NewTechPopup::Start() {
 void NewTechPopup::SetupPopup(const std::shared_ptr<Modification>& tech) {
     if (!tech) return;
     setUp = true;
-    Write(techTitle, Localized(tech->NameLocId));
-    Write(techDescription, Localized(tech->TechDescriptionLocId));
+    LocalizedText::SetId(techTitle.Get(), tech->NameLocId);
+    LocalizedText::SetId(techDescription.Get(), tech->TechDescriptionLocId);
     if (engine::Image* image = techImage.Get())
         image->SetSprite(GameResourcesKeeper::Instance().GetSpriteById(tech->IconId, true, false, tech->ModificationType));
     const std::string owned = "!" + tech->Id;

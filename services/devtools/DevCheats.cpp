@@ -15,12 +15,14 @@
 #include "engine/di/SignalBus.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Input.h"
 #include "framework/keepers/Resource.h"
 #include "framework/keepers/ResourcesKeeper.h"
 #include "framework/services/Cheats.h"
 #include "framework/signals/EventController.h"
 #include "framework/signals/GameSignals.h"
 #include "persistence/profile/PlayerDataHandler.h"
+#include "ui/popups/PopupsController.h"
 
 namespace DevTools {
 
@@ -284,6 +286,13 @@ REGISTER_TEMPLATE_COMPONENT(CheatsUI);
 REGISTER_TEMPLATE_COMPONENT(AddItemButton);
 REGISTER_TEMPLATE_COMPONENT(DebugUI);
 REGISTER_TEMPLATE_COMPONENT(UIDebug);
+
+void CheatPopupKey::Update() {
+    if (!engine::Input::GetKeyUp(engine::KeyCode::F12)) return;
+    PopupsController* popups = PopupsController::Instance();
+    if (!popups || popups->SomePopupOpened()) return;
+    popups->Show("CheatPopup");
+}
 
 }  // namespace DevTools
 

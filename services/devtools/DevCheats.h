@@ -104,6 +104,13 @@ protected:
     void Awake() override;
 };
 
+// Opens the cheat popup on F12 while no popup is open: the settings' cheat
+// button stays hidden, and scripted runs reach the late game through it.
+class CheatPopupKey : public engine::Component {
+protected:
+    void Update() override;
+};
+
 // The options panel of the debug console: each action raises its event when someone listens.
 class DebugConsoleOptions {
 public:

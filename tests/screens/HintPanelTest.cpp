@@ -27,10 +27,17 @@ TEST_F(HintPanelTest, ABuildingShowsItsNameCostsAndWhatOwningItProduces) {
     EXPECT_EQ(RowTexts(panel.spendEffectLabelsList.Get()), (std::vector<std::string>{"~house_buy=-10"}));
     EXPECT_EQ(SelectedModificationHolder::Modification(), house);
 
-    // Four wood of ten: the buy button is grey; with enough it turns green.
+    // Four wood of ten: the buy button and the captions are grey; with enough the button turns
+    // green and the captions take their own colours back, not the cost background's pale tint.
+    ProductionAndConsumptionItem* captions = panel.prodAndConsumptItem.Get();
+    ASSERT_NE(captions, nullptr);
     EXPECT_EQ(panel._buyBtnBack->GetSprite(), panel._cannotAffordBuyBtnSprite);
+    EXPECT_EQ(captions->consumption->GetColor(), panel._cannotAffordBtnLabelColor);
     SetStock("wood", 10);
     EXPECT_EQ(panel._buyBtnBack->GetSprite(), panel._canAffordBuyBtnSprite) << "an inventory add refills the panel";
+    const engine::Color red = captions->consumption->GetColor();  // the template's #C0392B
+    EXPECT_NEAR(red.r, 192 / 255.0f, 0.01f);
+    EXPECT_NEAR(red.g, 57 / 255.0f, 0.01f);
 }
 
 TEST_F(HintPanelTest, AShownDescriptionTakesThePlaceOfTheGainsUnlessEffectsAreForced) {

@@ -7,14 +7,13 @@
 #include "framework/keepers/GameResourcesKeeper.h"
 #include "framework/localization/LocalizationKeeper.h"
 #include "ui/lists/SelectedModificationHolder.h"
+#include "framework/localization/LocalizedText.h"
 
 void PlainHintPanel::FillData(const std::shared_ptr<Modification>& modification) {
     shown = modification;
     ++fills;
-    LocalizationKeeper& texts = LocalizationKeeper::Instance();
-    if (engine::Text* title = _title.Get()) title->SetText(modification ? texts.Localize(modification->NameLocId) : "");
-    if (engine::Text* description = _description.Get())
-        description->SetText(modification ? texts.Localize(modification->DescriptionLocId) : "");
+    LocalizedText::SetId(_title.Get(), modification ? modification->NameLocId : std::string());
+    LocalizedText::SetId(_description.Get(), modification ? modification->DescriptionLocId : std::string());
     if (engine::Image* icon = _icon.Get(); icon && modification)
         icon->SetSprite(GameResourcesKeeper::Instance().GetSpriteById(modification->IconId, true, false,
                                                                       modification->ModificationType));

@@ -20,6 +20,7 @@
 #include "framework/keepers/ResourcesKeeper.h"
 #include "framework/localization/LocalizationKeeper.h"
 #include "framework/rules/Rule.h"
+#include "framework/localization/LocalizedText.h"
 
 namespace {
 
@@ -66,7 +67,9 @@ void ModificationBuyRuleSetter::SetName(const std::shared_ptr<Resource>& resourc
     engine::Text* label = NameLabel.Get();
     if (!label) return;
     if (resource)
-        label->SetText(StringExtentions::CapitaliseAndAddColon(LocalizationKeeper::Instance().Localize(resource->NameLocId)));
+        LocalizedText::Set(label, [id = resource->NameLocId] {
+            return StringExtentions::CapitaliseAndAddColon(LocalizationKeeper::Instance().Localize(id));
+        });
     else
         label->SetText(engine::text::Format("NOT_FOUNT_RES_{0}", _rule ? _rule->ResourceId : std::string()));
 }
@@ -163,10 +166,11 @@ void ModificationEffectSetter::UpdateData(const std::shared_ptr<KeeperItem>& ite
     Effect& effect = *_effect;
     const std::shared_ptr<Resource> resource = ResourcesKeeper::Instance().GetById(effect.TargetId);
     std::string name;
+    std::string nameId;
+    bool max = false;
     if (resource) {
-        name = LocalizationKeeper::Instance().Localize(resource->NameLocId);
-        if (effect.TargetAttribute != "Count" && !effect.ShowNote.empty() && effect.ShowNote != "ShowNoMax")
-            name += " Max";
+        nameId = resource->NameLocId;
+        max = effect.TargetAttribute != "Count" && !effect.ShowNote.empty() && effect.ShowNote != "ShowNoMax";
         if (engine::Image* icon = ResourceIcon.Get())
             icon->SetSprite(GameResourcesKeeper::Instance().GetSpriteById(resource->IconId, true, false,
                                                                           resource->DebugDescription));
@@ -175,7 +179,13 @@ void ModificationEffectSetter::UpdateData(const std::shared_ptr<KeeperItem>& ite
     }
     if (engine::Text* asterisk = Asterix.Get()) asterisk->SetText(effect.Note.empty() ? "" : "*");
     if (engine::Text* label = NameLabel.Get()) {
-        label->SetText(StringExtentions::CapitaliseAndAddColon(name));
+        if (nameId.empty())
+            label->SetText(StringExtentions::CapitaliseAndAddColon(name));
+        else
+            LocalizedText::Set(label, [nameId, max] {
+                return StringExtentions::CapitaliseAndAddColon(LocalizationKeeper::Instance().Localize(nameId) +
+                                                               (max ? " Max" : ""));
+            });
         const float flexible = label->LineCount() > 1 ? 1.0f : 0.0f;
         bool changed = false;
         for (const auto& handle : _layoutElements) {

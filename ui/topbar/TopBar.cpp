@@ -15,6 +15,7 @@
 #include "ui/navigation/NavigationPanel.h"
 #include "ui/popups/PopupsController.h"
 #include "ui/root/IUiSound.h"
+#include "framework/localization/LocalizedText.h"
 
 namespace {
 
@@ -80,7 +81,8 @@ void TopBar::UpdateView() {
         if (auto age = ModificationsKeeper::Instance().GetById(_ages->CurrentAgeId())) {
             _icon->setValue(age->IconId);
             _age->setValue(age->NameLocId);
-            if (engine::Text* label = ageLabel.Get()) label->SetText(LocalizationKeeper::Instance().Localize(age->NameLocId));
+            if (engine::Text* label = ageLabel.Get(); label && label->GetText() != LocalizationKeeper::Instance().Localize(age->NameLocId))
+                LocalizedText::SetId(label, age->NameLocId);
         }
     }
     InventoryBridge& inventory = InventoryBridge::Instance();

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeInfo.h"
 #include "framework/localization/LocalizationKeeper.h"
+#include "framework/localization/LocalizedText.h"
 
 void DescribeEnum(engine::reflect::EnumBuilder<ArrowTypes>& e) {
     e.Value("NewItem", ArrowTypes::NewItem)
@@ -21,9 +22,9 @@ void BaseNewIcon::SetTextNotification(ArrowTypes type) {
     engine::Text* text = textComp.Get();
     if (!text) return;
     switch (type) {
-        case ArrowTypes::NewItem: text->SetText(LocalizationKeeper::Instance().Localize(newTextLoc)); break;
+        case ArrowTypes::NewItem: LocalizedText::SetId(text, newTextLoc); break;
         case ArrowTypes::ClaimQuest: text->SetText("!"); break;
-        case ArrowTypes::ClaimQuestArrow: text->SetText(LocalizationKeeper::Instance().Localize(claimTextLoc)); break;
+        case ArrowTypes::ClaimQuestArrow: LocalizedText::SetId(text, claimTextLoc); break;
     }
 }
 

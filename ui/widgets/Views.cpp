@@ -2,6 +2,7 @@
 
 #include "framework/keepers/GameResourcesKeeper.h"
 #include "framework/localization/LocalizationKeeper.h"
+#include "framework/localization/LocalizedText.h"
 
 namespace {
 constexpr float NoValue = std::numeric_limits<float>::max();
@@ -14,7 +15,7 @@ void Write(const engine::Handle<engine::Text>& text, std::string value) {
 void TextView::setValue(const std::string& formatId) {
     if (formatId == _formatId) return;
     _formatId = formatId;
-    Write(_text, LocalizationKeeper::Instance().Localize(formatId));
+    LocalizedText::SetId(_text.Get(), formatId);
 }
 
 void TextView::forceSetValue(const std::string& text) {
@@ -48,7 +49,9 @@ void FormattedNumberView::setValue(const std::string& formatId, float value) {
     if (formatId == _formatId && value == _value) return;
     _formatId = formatId;
     _value = value;
-    Write(_text, LocalizationKeeper::Instance().Localize(formatId, {LocalizationArg(value)}));
+    LocalizedText::Set(_text.Get(), [formatId, value] {
+        return LocalizationKeeper::Instance().Localize(formatId, {LocalizationArg(value)});
+    });
 }
 
 void FormattedNumberView::forceSetValue(const std::string& text) {

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "framework/localization/AutoTextLocalizer.h"
 #include "framework/localization/LocalizationKeeper.h"
+#include "framework/localization/LocalizedText.h"
 
 namespace {
 
@@ -95,6 +96,65 @@ TEST_F(LocalizationAutoText, LooksForItsLabelOnlyAtStartAndSurvivesItsDestructio
     loop.RunFrame();
     loop.RunFrame();
     EXPECT_EQ(lateLabel.GetText(), "");
+}
+
+// A template caption named by LocId: the node keeps its own name.
+engine::Text& Caption(const std::string& text, const std::string& id) {
+    auto& go = engine::GameObject::Create("Label");
+    auto& label = go.AddComponent<engine::Text>();
+    label.SetText(text);
+    go.AddComponent<AutoTextLocalizer>().LocId = id;
+    return label;
+}
+
+TEST_F(LocalizationAutoText, ACaptionByIdFollowsTheLanguageOnlyWhileItShowsItsOwnText) {
+    engine::Text& caption = Caption("Kingdom", "title_loc");
+    engine::Text& untranslated = Caption("Child", "child_loc");
+    engine::Text& written = Caption("Kingdom", "title_loc");
+    engine::Text& unknown = Caption("Castle", "castle_loc");
+    loop.RunFrame();
+    written.SetText("Gold: 5");  // a screen's own text
+    Keeper().SetCurrentLanguage("de");
+    loop.RunFrame();
+    EXPECT_EQ(caption.GetText(), "Koenigreich");
+    EXPECT_EQ(untranslated.GetText(), "Child") << "no German row: the template text, not the id";
+    EXPECT_EQ(written.GetText(), "Gold: 5");
+    EXPECT_EQ(unknown.GetText(), "Castle");
+
+    // Rows read after the caption started (the table loads while the screen is built).
+    AddRow("castle_loc", "en", "Castle");
+    AddRow("castle_loc", "de", "Burg");
+    loop.RunFrame();
+    EXPECT_EQ(unknown.GetText(), "Burg");
+    Keeper().SetCurrentLanguage("en");
+    loop.RunFrame();
+    EXPECT_EQ(caption.GetText(), "Kingdom");
+    EXPECT_EQ(written.GetText(), "Gold: 5");
+}
+
+TEST_F(LocalizationAutoText, ACodeWrittenTextIsWrittenAgainAfterASwitchUntilSomethingElseWritesIt) {
+    auto& first = engine::GameObject::Create("first").AddComponent<engine::Text>();
+    auto& second = engine::GameObject::Create("second").AddComponent<engine::Text>();
+    int produced = 0;
+    LocalizedText::Set(&first, [&produced] {
+        ++produced;
+        return Keeper().Localize("title_loc") + "!";
+    });
+    LocalizedText::SetId(&second, "title_loc");
+    EXPECT_EQ(first.GetText(), "Kingdom!") << "written at once";
+    loop.RunFrame();
+    loop.RunFrame();
+    EXPECT_EQ(produced, 1) << "nothing to do while the language stays";
+
+    second.SetText("42");
+    Keeper().SetCurrentLanguage("de");
+    loop.RunFrame();
+    EXPECT_EQ(first.GetText(), "Koenigreich!");
+    EXPECT_EQ(second.GetText(), "42") << "the label's new owner keeps it";
+    Keeper().SetCurrentLanguage("en");
+    loop.RunFrame();
+    EXPECT_EQ(second.GetText(), "42");
+    EXPECT_EQ(produced, 3);
 }
 
 }  // namespace
