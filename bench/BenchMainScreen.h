@@ -23,7 +23,7 @@
 #include "engine/di/SignalBus.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/UiRenderer.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Screen.h"
 #include "framework/keepers/GameResourcesKeeper.h"
 #include "framework/keepers/Model.h"
@@ -88,19 +88,20 @@ struct BenchMainScreen {
         loop.RunFrame();
         renderer->RenderFrame();
     }
-    // The same frame in its three parts, each timed: the game's update, the layout still pending after it, the drawing.
+    // The same frame in its three parts, each timed: the game's update, the layout (wherever it runs), the drawing.
     void TimedFrame() {
         using Clock = std::chrono::steady_clock;
+        const double layoutAtStart = engine::LayoutRebuilder::SecondsSpent();
         const auto t0 = Clock::now();
         loop.RunFrame();
         const auto t1 = Clock::now();
-        engine::Canvas::ForceUpdateCanvases();
-        const auto t2 = Clock::now();
+        const double layoutAfterUpdate = engine::LayoutRebuilder::SecondsSpent();
         renderer->RenderFrame();
-        const auto t3 = Clock::now();
-        update += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        layout += std::chrono::duration<double, std::milli>(t2 - t1).count();
-        draw += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        const auto t2 = Clock::now();
+        const double layoutAtEnd = engine::LayoutRebuilder::SecondsSpent();
+        update += std::chrono::duration<double, std::milli>(t1 - t0).count() - (layoutAfterUpdate - layoutAtStart) * 1000;
+        draw += std::chrono::duration<double, std::milli>(t2 - t1).count() - (layoutAtEnd - layoutAfterUpdate) * 1000;
+        layout += (layoutAtEnd - layoutAtStart) * 1000;
     }
     void ReportShares(benchmark::State& state) const {
         const double total = update + layout + draw;

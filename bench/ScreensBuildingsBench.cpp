@@ -67,12 +67,14 @@ void BM_BuildingsWindowFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildingsWindowFrame)->Unit(benchmark::kMillisecond);
 
-// A frame of a running kingdom: production adds wood (the panel's cost line) and a diamond
-// (the top bar) every frame, and only those parts are drawn again.
+// A second of a running kingdom: production adds wood (the panel's cost line) and a diamond
+// (the top bar) every frame, and only those parts are drawn again. Each change of the stock
+// now adds cells to the list (nodes_after), so the frames of a longer run grow slower.
 void BM_BuildingsWindowLiveFrame(benchmark::State& state) {
     BuildingsScreen screen;
     if (!screen.hint) state.SkipWithError("the panel did not open");
     double redrawn = 0;
+    const double nodesBefore = static_cast<double>(screen.root->GetComponentsInChildren<engine::RectTransform>(true).size());
     for (auto _ : state) {
         InventoryBridge::Instance().AddToInventory("wood", 1);
         InventoryBridge::Instance().AddToInventory("diamond", 1);
@@ -81,9 +83,11 @@ void BM_BuildingsWindowLiveFrame(benchmark::State& state) {
         redrawn += static_cast<double>(screen.renderer->LastFrame().RedrawnPixels);
     }
     screen.ReportShares(state);
+    state.counters["nodes_before"] = nodesBefore;
+    state.counters["nodes_after"] = static_cast<double>(screen.root->GetComponentsInChildren<engine::RectTransform>(true).size());
     state.counters["redrawn_share"] = redrawn / std::max<double>(1, state.iterations()) / (1080.0 * 1920.0);
 }
-BENCHMARK(BM_BuildingsWindowLiveFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildingsWindowLiveFrame)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // The same frame drawn whole, as when everything on screen moves (a scrolled list, a new window).
 void BM_BuildingsWindowFullRedraw(benchmark::State& state) {

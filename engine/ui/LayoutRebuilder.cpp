@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -21,6 +22,7 @@ struct RebuilderState {
     bool Rebuilding = false;
     uint64_t Pass = 0;
     FrameEvents::Id HookId = 0;
+    double Seconds = 0;
 };
 
 RebuilderState& State() {
@@ -68,6 +70,7 @@ void LayoutRebuilder::Rebuild(RectTransform& root) {
     if (!root.GetGameObject().ActiveInHierarchy()) return;
     bool outer = !state.Rebuilding;
     state.Rebuilding = true;
+    const auto started = std::chrono::steady_clock::now();
     uint64_t pass = ++state.Pass;
 
     std::vector<Node> nodes;
@@ -118,8 +121,13 @@ void LayoutRebuilder::Rebuild(RectTransform& root) {
     for (Node& node : nodes) {
         if (node.Rect) node.Rect->layoutElements_ = nullptr;
     }
-    if (outer) state.Rebuilding = false;
+    if (outer) {
+        state.Rebuilding = false;
+        state.Seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
 }
+
+double LayoutRebuilder::SecondsSpent() { return State().Seconds; }
 
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {

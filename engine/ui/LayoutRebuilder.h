@@ -20,6 +20,8 @@ public:
     static bool IsRebuilding();
     // Runs RebuildPending from the frame loop's LateUpdate phase (safe to call again).
     static void InstallFrameHook();
+    // Seconds spent in rebuilds since the start (for the benchmarks' share of a frame).
+    static double SecondsSpent();
 
 private:
     static void Rebuild(RectTransform& root);
