@@ -552,7 +552,6 @@ FRENCH = {
     "ui_enter_code": "Saisir un code",
     "ui_equip": "Porter",
     "ui_expand": "S'étendre",
-    "ui_expedition": "Expédition",
     "ui_facilities": "Installations",
     "ui_facilities_turn_energy_into_goods": "Les installations changent l'énergie en biens.",
     "ui_fetch_your_progress_from_the_server": "Récupérer votre progression depuis le serveur ?",

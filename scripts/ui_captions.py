@@ -2,7 +2,8 @@
 template gets its localisation id here; scripts/generate-kingdom writes the
 English rows, scripts/kingdom_texts_fr.py holds the French, and the template
 generators put an AutoTextLocalizer on every listed caption. Captions that
-stay fixed English are simply not listed."""
+stay fixed English (the expedition panel's "Expedition", "Reached!", the boost
+strip's captions, ...) are simply not listed."""
 
 CAPTIONS = {
     'A chest has appeared!': 'ui_a_chest_has_appeared',
@@ -53,7 +54,6 @@ CAPTIONS = {
     'Enter code': 'ui_enter_code',
     'Equip': 'ui_equip',
     'Expand': 'ui_expand',
-    'Expedition': 'ui_expedition',
     'Facilities': 'ui_facilities',
     'Facilities turn energy into goods.': 'ui_facilities_turn_energy_into_goods',
     'Fetch your progress from the server?': 'ui_fetch_your_progress_from_the_server',

@@ -111,4 +111,33 @@ TEST_F(LanguageSwitchSessionTest, EveryVisibleTextOfOpenWindowsAndPopupsFollowsT
     }
 }
 
+// Every window of a kingdom with all its tabs, each built in English and shown again in French.
+TEST_F(LanguageSwitchSessionTest, EveryWindowBuiltBeforeTheSwitchShowsFrenchWhenShownAgain) {
+    ASSERT_NE(StartGame(), nullptr);
+    Seconds(8);
+    for (const char* owned : {"!library", "!Buildings_tab", "!Facilities_tab", "!Jobs_tab", "!Technologies_tab",
+                              "!Crafting_tab", "!Military_tab", "!Casino_tab", "!Market_tab", "!Leaders_tab",
+                              "!Dock_tab", "!Legacy_tab", "!Store_tab", "!Heirloom_tab"})
+        Give(owned, 1);
+    auto* host = engine::FindObjectOfType<ModificationPanelBehaviour>();
+    ASSERT_NE(host, nullptr);
+    const std::vector<std::string> windows = {"FacilitiesWindow", "CraftingWindow", "MilitaryWindow",
+                                              "MarketWindow",     "LeadersWindow",  "CasinoWindow",
+                                              "HeirloomWindow",   "LegacyWindow",   "ShopWindow",
+                                              "TransportationWindow", "QuestsWindow"};
+    for (const std::string& window : windows) {
+        host->ShowWindow(window);
+        Seconds(1);
+    }
+    const std::map<std::string, std::string> english = EnglishToFrench();
+    SwitchTo("fr");
+    Seconds(0.2);
+    for (const std::string& window : windows) {
+        host->ShowWindow(window);
+        Seconds(1);
+        const std::vector<std::string> left = EnglishLeft(english);
+        EXPECT_TRUE(left.empty()) << window << " shown again, still English:\n" << testing::PrintToString(left);
+    }
+}
+
 }  // namespace
