@@ -1,5 +1,6 @@
 #include "screens/quests/QuestsWindow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "economy/inventory/InventoryBridge.h"
@@ -12,9 +13,12 @@
 #include "engine/di/SignalBus.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/ui/Screen.h"
+#include "framework/config/Constants.h"
+#include "framework/effects/EffectHelper.h"
 #include "framework/rules/Rule.h"
 #include "framework/rules/RulesKeeper.h"
 #include "framework/session/App.h"
+#include "framework/session/INavigationPanel.h"
 #include "screens/quests/QuestRows.h"
 #include "ui/animations/UiAnimations.h"
 #include "ui/audio/AppAudioSource.h"
@@ -24,6 +28,9 @@ namespace {
 
 constexpr const char* oldManRuleId = "Intro_OldMan";
 constexpr const char* lumbermillId = "!lumbermill";
+constexpr const char* storeTabId = "!Store_tab";
+constexpr const char* ageDiamondsIcon = "diamond_ico";
+constexpr float ageDiamonds = 5;
 
 bool Applies(Rule& rule) { return InventoryBridge::Instance().GetCountOf(rule.ResourceId) >= rule.Amount; }
 
@@ -79,10 +86,11 @@ const std::map<std::string, float>& QuestsWindow::AnchorXDict() {
 }
 
 void QuestsWindow::Construct(engine::di::SignalBus& signalBus, std::vector<IHomeProfile*> profiles,
-                             std::vector<IUiSound*> sounds) {
+                             std::vector<IUiSound*> sounds, std::vector<Session::INavigationPanel*> navigation) {
     ModificationWindowBehaviour::Construct(signalBus);
     Profile = profiles.empty() ? nullptr : profiles.front();
     Sound = sounds.empty() ? nullptr : sounds.front();
+    Navigation = navigation.empty() ? nullptr : navigation.front();
 }
 
 void QuestsWindow::Awake() {
@@ -90,7 +98,10 @@ void QuestsWindow::Awake() {
     if (engine::Button* button = showHideButton.Get()) button->OnClick.AddListener([this] { OnShowHideButtonClicked(); });
     if (engine::Button* button = statisticsButton.Get()) button->OnClick.AddListener([this] { OnStatsButtonClicked(); });
     if (ChangeAgePanel* age = changeAgePanel.Get())
-        if (engine::Button* okay = age->okeyButton.Get()) okay->OnClick.AddListener([this] { OnAgePanelOkay(); });
+        if (engine::Button* okay = age->okeyButton.Get()) {
+            okay->OnClick.AddListener([this] { OnAgePanelOkay(); });
+            if (!claimAgeButton) claimAgeButton = engine::RectTransform::Of(okay->GetGameObject());
+        }
     if (ChangeAgeAfterPrestigePanel* age = changeAgeAfterPrestigePanel.Get())
         if (engine::Button* okay = age->okeyButton.Get()) okay->OnClick.AddListener([this] { OnAgePanelOkay(); });
     CollectImages();
@@ -274,23 +285,54 @@ void QuestsWindow::OnStatsOkayButtonClicked() {
 }
 
 void QuestsWindow::ShowAgeChange(bool afterPrestige) {
+    engine::Debug::Log("[QuestWindow] -> OnAgeChange()");
+    InventoryBridge& inventory = InventoryBridge::Instance();
+    // The shop opens with the first new age.
+    if (inventory.GetCountOf(storeTabId) == 0) {
+        inventory.AddToInventory(storeTabId, 1, nullptr);
+        if (Navigation) Navigation->UpdateActiveTabs();
+    }
     if (AppAudioSource* audio = AppAudioSource::SceneInstance()) audio->PlayPrestigeSound();
     ChangeAgePanel* first = changeAgePanel.Get();
     ChangeAgeAfterPrestigePanel* later = changeAgeAfterPrestigePanel.Get();
     if (first) first->GetGameObject().SetActive(!afterPrestige);
     if (later) later->GetGameObject().SetActive(afterPrestige);
     SetInterfaceShown(false);
+    SetCornerButtonsInteractable(false);
     // Not to be pressed before the title has faded in.
     if (first && !afterPrestige) first->InteractButtons(false);
     if (later && afterPrestige) later->InteractButtons(false);
     if (ChangeAgeAnimation* animation = changeAgeAnimation.Get()) animation->StartPlaying();
+    SetQuestListShown(false);
 }
 
 void QuestsWindow::OnAgePanelOkay() {
-    if (ChangeAgePanel* age = changeAgePanel.Get()) age->GetGameObject().SetActive(false);
+    ChangeAgePanel* first = changeAgePanel.Get();
+    const bool wasFirst = first && first->GetGameObject().ActiveSelf();
+    if (first) first->GetGameObject().SetActive(false);
     if (ChangeAgeAfterPrestigePanel* age = changeAgeAfterPrestigePanel.Get()) age->GetGameObject().SetActive(false);
     SetInterfaceShown(true);
+    SetCornerButtonsInteractable(true);
+    SetQuestListShown(true);
     if (ChangeAgeAnimation* animation = changeAgeAnimation.Get()) animation->Close();
+    PlayClick();
+    if (wasFirst) ClaimFirstAge();
+}
+
+void QuestsWindow::SetCornerButtonsInteractable(bool interactable) {
+    if (engine::Button* button = statisticsButton.Get()) button->SetInteractable(interactable);
+    if (engine::Button* button = showHideButton.Get()) button->SetInteractable(interactable);
+}
+
+// The agriculture age is claimed here, once: the age keeps its count at 0 until
+// the player has seen its panel, and the age tutorial waits for that count.
+void QuestsWindow::ClaimFirstAge() {
+    InventoryBridge& inventory = InventoryBridge::Instance();
+    const std::string age(Constants::AgricultureAge);
+    if (inventory.GetCountOf(age) != 0) return;
+    if (engine::RectTransform* from = claimAgeButton.Get())
+        EffectHelper::CreateResourceBoughtEffect(*from, ageDiamondsIcon, std::min(20.0f, std::ceil(ageDiamonds)));
+    inventory.AddToInventory(age, 1, nullptr);
 }
 
 void QuestsWindow::CleanQuestSetters() {
@@ -315,6 +357,7 @@ void QuestsWindow::Describe(engine::reflect::TypeBuilder<QuestsWindow>& type) {
         .Field("changeAgePanel", &QuestsWindow::changeAgePanel)
         .Field("changeAgeAfterPrestigePanel", &QuestsWindow::changeAgeAfterPrestigePanel)
         .Field("changeAgeAnimation", &QuestsWindow::changeAgeAnimation)
+        .Field("claimAgeButton", &QuestsWindow::claimAgeButton)
         .Field("intro_OldMan", &QuestsWindow::intro_OldMan)
         .Field("chestButton", &QuestsWindow::chestButton)
         .Field("specialChestButton", &QuestsWindow::specialChestButton)

@@ -22,6 +22,9 @@ template <typename T>
 class TypeBuilder;
 }
 class IUiSound;
+namespace Session {
+class INavigationPanel;
+}
 
 // The two profile flags the home window reads and clears.
 class IHomeProfile {
@@ -77,14 +80,18 @@ public:
     engine::Handle<ChangeAgePanel> changeAgePanel;
     engine::Handle<ChangeAgeAfterPrestigePanel> changeAgeAfterPrestigePanel;
     engine::Handle<ChangeAgeAnimation> changeAgeAnimation;
+    // Where the first age's diamonds fly from; the first panel's OK when not set.
+    engine::Handle<engine::RectTransform> claimAgeButton;
 
     bool isShowing = false;
     bool useUsusalAspect = false;
 
     IHomeProfile* Profile = nullptr;
     IUiSound* Sound = nullptr;
+    Session::INavigationPanel* Navigation = nullptr;
 
-    void Construct(engine::di::SignalBus& signalBus, std::vector<IHomeProfile*> profiles, std::vector<IUiSound*> sounds);
+    void Construct(engine::di::SignalBus& signalBus, std::vector<IHomeProfile*> profiles, std::vector<IUiSound*> sounds,
+                   std::vector<Session::INavigationPanel*> navigation);
 
     std::string GetTextId() const override { return "quests_info"; }
 
@@ -118,6 +125,8 @@ private:
     void CheckOldMan();
     void SetQuestListShown(bool show);
     void SetInterfaceShown(bool show);
+    void SetCornerButtonsInteractable(bool interactable);
+    void ClaimFirstAge();
     void PlayClick();
 
     std::map<std::string, engine::Handle<engine::Image>> buildingsImagesToShow;

@@ -3,11 +3,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "economy/ages/Age.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/text/NumberFormatter.h"
 #include "engine/ui/Canvas.h"
+#include "framework/effects/EffectHelper.h"
+#include "framework/effects/IEffectFeedback.h"
+#include "framework/session/INavigationPanel.h"
 #include "screens/ages/AgePanels.h"
 #include "screens/quests/HomeScreen.h"
 #include "screens/quests/QuestsWindow.h"
@@ -17,10 +22,30 @@ using namespace ui_test;
 
 namespace {
 
+class Flights final : public IEffectFeedback {
+public:
+    void CreateResourceBoughtEffect(const engine::RectTransform&, const std::string& iconId, float count) override {
+        flown.emplace_back(iconId, count);
+    }
+    std::vector<std::pair<std::string, float>> flown;
+};
+
+class TabBar final : public Session::INavigationPanel {
+public:
+    void UpdateActiveTabs() override { ++updates; }
+    void Init() override {}
+    void MoveToQuestWindow() override {}
+    int updates = 0;
+};
+
 class AgePanelsTest : public MainScreenTest {
 protected:
-    void BindMore() override { Age::ResetInstance(); }
+    void BindMore() override {
+        Age::ResetInstance();
+        container.Bind<Session::INavigationPanel>().FromInstance(tabBar);
+    }
     void TearDown() override {
+        EffectHelper::BindFeedback(nullptr);
         MainScreenTest::TearDown();
         Age::ResetInstance();
     }
@@ -47,7 +72,19 @@ protected:
         engine::ScreenCapture::CaptureToFile(std::filesystem::path(folder) / (name + ".png"), engine::ImageFormat::Png);
     }
 
+    // The panel shown through its fade-in, then its OK tapped.
+    void ShowAndAccept(bool afterPrestige) {
+        QuestsWindow& window = Home();
+        window.ShowAgeChange(afterPrestige);
+        Frames(130);
+        engine::Button* okay = afterPrestige ? window.changeAgeAfterPrestigePanel.Get()->okeyButton.Get()
+                                             : window.changeAgePanel.Get()->okeyButton.Get();
+        ASSERT_TRUE(okay->Interactable());
+        Tap(okay->GetGameObject());
+    }
+
     QuestsWindow* home = nullptr;
+    TabBar tabBar;
 };
 
 // Either panel: its buttons wait for the title to fade in; OK puts the bars back.
@@ -113,6 +150,54 @@ TEST_F(AgePanelsTest, TheAgesNameSitsBetweenItsTitleAndThePanelWithoutCoveringEi
         EXPECT_FALSE(overlap(name, rectOf(*animation->newAgeTitle.Get()))) << "the name lies on the title";
         Tap(okay->GetGameObject());
     }
+}
+
+// While a panel shows, the quest list and the corner buttons are out of play; OK gives them back.
+TEST_F(AgePanelsTest, APanelTakesTheHomeAwayAndItsOkayGivesItBack) {
+    ReachAgriculture();
+    QuestsWindow& window = Home();
+    ASSERT_TRUE(window.questsWindow && window.statisticsButton && window.showHideButton);
+    SetCount("!lumbermill", 1);
+    window.questsWindow.Get()->SetActive(true);
+    const int clicks = sound.plays;
+    window.ShowAgeChange(false);
+    EXPECT_TRUE(Logged("[QuestWindow] -> OnAgeChange()"));
+    EXPECT_FALSE(window.questsWindow.Get()->ActiveSelf());
+    EXPECT_FALSE(window.statisticsButton.Get()->Interactable());
+    EXPECT_FALSE(window.showHideButton.Get()->Interactable());
+    Frames(130);
+    Tap(window.changeAgePanel.Get()->okeyButton.Get()->GetGameObject());
+    EXPECT_TRUE(window.questsWindow.Get()->ActiveSelf());
+    EXPECT_TRUE(window.statisticsButton.Get()->Interactable());
+    EXPECT_TRUE(window.showHideButton.Get()->Interactable());
+    EXPECT_GT(sound.plays, clicks);
+}
+
+// The first age is claimed by its panel's OK: once, with five diamonds flying
+// from the button; the panel after a reset claims nothing. A kingdom without
+// the shop yet gets it with its first age.
+TEST_F(AgePanelsTest, TheFirstAgesOkayClaimsTheAgeOnceWithItsDiamonds) {
+    Flights flights;
+    EffectHelper::BindFeedback(&flights);
+    ReachAgriculture();
+    SetCount("!Store_tab", 0);
+    ASSERT_EQ(Count("!agriculture_age"), 0);
+
+    ShowAndAccept(true);
+    EXPECT_EQ(Count("!agriculture_age"), 0);
+    EXPECT_TRUE(flights.flown.empty());
+    EXPECT_EQ(Count("!Store_tab"), 1);
+    EXPECT_EQ(tabBar.updates, 1);
+
+    ShowAndAccept(false);
+    EXPECT_EQ(Count("!agriculture_age"), 1);
+    ASSERT_EQ(flights.flown.size(), 1u);
+    EXPECT_EQ(flights.flown[0], (std::pair<std::string, float>{"diamond_ico", 5}));
+
+    ShowAndAccept(false);
+    EXPECT_EQ(Count("!agriculture_age"), 1);
+    EXPECT_EQ(flights.flown.size(), 1u);
+    EXPECT_EQ(tabBar.updates, 1) << "the shop was already open";
 }
 
 TEST_F(AgePanelsTest, TheFirstPanelShowsTheAmountOfTheAgesRewardAsAPlainNumber) {
