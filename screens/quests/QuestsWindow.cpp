@@ -18,6 +18,7 @@
 #include "framework/rules/Rule.h"
 #include "framework/rules/RulesKeeper.h"
 #include "framework/session/App.h"
+#include "framework/session/IAges.h"
 #include "framework/session/INavigationPanel.h"
 #include "screens/quests/QuestRows.h"
 #include "ui/animations/UiAnimations.h"
@@ -85,12 +86,32 @@ const std::map<std::string, float>& QuestsWindow::AnchorXDict() {
     return table;
 }
 
+const std::map<std::string, float>& QuestsWindow::AnchorYMinDict() {
+    static const std::map<std::string, float> table = {
+        {"Frame_Age1", 0}, {"Frame_Age2", 0}, {"Frame_Age3", 0}, {"Frame_Age4plus", 0.05f},
+        {"Frame_Age1_usual", 0}, {"Frame_Age2_usual", 0}, {"Frame_Age3_usual", 0},
+        {"Frame_Age4plus_usual", 0}, {"Frame_Age1_usualNotShifted", 0}, {"Frame_Age2_usualNotShifted", 0},
+        {"Frame_Age3_usualNotShifted", 0}, {"Frame_Age4plus_usualNotShifted", 0}};
+    return table;
+}
+
+const std::map<std::string, float>& QuestsWindow::AnchorYMaxDict() {
+    static const std::map<std::string, float> table = {
+        {"Frame_Age1", 1}, {"Frame_Age2", 1}, {"Frame_Age3", 1}, {"Frame_Age4plus", 1},
+        {"Frame_Age1_usual", 0.84f}, {"Frame_Age2_usual", 0.88f}, {"Frame_Age3_usual", 0.85f},
+        {"Frame_Age4plus_usual", 1}, {"Frame_Age1_usualNotShifted", 0.84f}, {"Frame_Age2_usualNotShifted", 0.88f},
+        {"Frame_Age3_usualNotShifted", 0.85f}, {"Frame_Age4plus_usualNotShifted", 1}};
+    return table;
+}
+
 void QuestsWindow::Construct(engine::di::SignalBus& signalBus, std::vector<IHomeProfile*> profiles,
-                             std::vector<IUiSound*> sounds, std::vector<Session::INavigationPanel*> navigation) {
+                             std::vector<IUiSound*> sounds, std::vector<Session::INavigationPanel*> navigation,
+                             std::vector<Session::IAges*> ages) {
     ModificationWindowBehaviour::Construct(signalBus);
     Profile = profiles.empty() ? nullptr : profiles.front();
     Sound = sounds.empty() ? nullptr : sounds.front();
     Navigation = navigation.empty() ? nullptr : navigation.front();
+    Ages = ages.empty() ? nullptr : ages.front();
 }
 
 void QuestsWindow::Awake() {
@@ -206,6 +227,27 @@ void QuestsWindow::UpdateWindow() {
     }
     for (auto& [name, anim] : imagesWithAnimator)
         if (AnimationRandomiser* randomiser = anim.Get()) randomiser->TryToStartAnim();
+}
+
+void QuestsWindow::UpdateViewSize() {
+    engine::RectTransform* view = viewRoot.Get();
+    const std::string age = Ages ? Ages->CurrentAgeId() : std::string();
+    if (!view || age.empty()) return;
+    std::string frame;
+    for (const auto& rule : RulesKeeper::Instance().GetAllById(age))
+        if (rule) {
+            frame = rule->ResourceId;
+            break;
+        }
+    const std::string key = frame + (useUsusalAspect ? usualAspect : "");
+    const auto scale = ScaleDict().find(key);
+    if (scale == ScaleDict().end()) {
+        engine::Debug::LogWarning("[QuestWindow] no frame layout '" + key + "' for " + age);
+        return;
+    }
+    view->SetLocalScale({scale->second, scale->second, 1});
+    view->SetAnchorMin({AnchorXDict().at(key), AnchorYMinDict().at(key)});
+    view->SetAnchorMax({view->AnchorMax().x, AnchorYMaxDict().at(key)});
 }
 
 void QuestsWindow::ApplyImageRules(std::map<std::string, engine::Handle<engine::Image>>& images) {

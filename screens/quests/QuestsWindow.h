@@ -12,6 +12,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEvent.h"
+#include "framework/session/IAges.h"
+#include "framework/session/INavigationPanel.h"
 #include "screens/ages/AgePanels.h"
 #include "screens/quests/QuestRows.h"
 #include "ui/animations/UiAnimations.h"
@@ -22,9 +24,6 @@ template <typename T>
 class TypeBuilder;
 }
 class IUiSound;
-namespace Session {
-class INavigationPanel;
-}
 
 // The two profile flags the home window reads and clears.
 class IHomeProfile {
@@ -89,9 +88,10 @@ public:
     IHomeProfile* Profile = nullptr;
     IUiSound* Sound = nullptr;
     Session::INavigationPanel* Navigation = nullptr;
+    Session::IAges* Ages = nullptr;
 
     void Construct(engine::di::SignalBus& signalBus, std::vector<IHomeProfile*> profiles, std::vector<IUiSound*> sounds,
-                   std::vector<Session::INavigationPanel*> navigation);
+                   std::vector<Session::INavigationPanel*> navigation, std::vector<Session::IAges*> ages);
 
     std::string GetTextId() const override { return "quests_info"; }
 
@@ -103,12 +103,16 @@ public:
     void OnAgePanelOkay();
     void CleanQuestSetters();
     void UpdateWindow();
+    // Frames the town for the current age: the age's rule names the frame.
+    void UpdateViewSize();
 
     const std::map<std::string, engine::Handle<engine::Image>>& BuildingsImages() const { return buildingsImagesToShow; }
 
     // The frame layout tables, by frame name.
     static const std::map<std::string, float>& ScaleDict();
     static const std::map<std::string, float>& AnchorXDict();
+    static const std::map<std::string, float>& AnchorYMinDict();
+    static const std::map<std::string, float>& AnchorYMaxDict();
 
     static void Describe(engine::reflect::TypeBuilder<QuestsWindow>& type);
 
