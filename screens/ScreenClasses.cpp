@@ -23,6 +23,7 @@
 #include "screens/panel/HintPanelWindow.h"
 #include "screens/progress/ProgressPopups.h"
 #include "screens/quests/QuestButton.h"
+#include "screens/quests/QuestPresenter.h"
 #include "screens/statistics/StatisticsPopup.h"
 #include "screens/technologies/NewTechPopup.h"
 #include "screens/technologies/TechnologiesWindow.h"
@@ -75,5 +76,5 @@ void KeepScreenClassesLinked() {
     [[maybe_unused]] static const auto crafting =
         std::make_tuple(&CraftingWindow::Describe, &CraftQueryPairListCreator::Describe,
                         &CraftingEffectSetter::Describe, &CraftingHintController::Describe);
-    [[maybe_unused]] static const auto quests = std::make_tuple(&QuestButton::Describe);
+    [[maybe_unused]] static const auto quests = std::make_tuple(&QuestButton::Describe, &QuestPresenter::Describe, &QuestIconImage::Describe);
 }

@@ -5,7 +5,10 @@
 
 #include "economy/quests/QuestsKeeper.h"
 #include "framework/effects/Effect.h"
+#include "engine/ui/Screen.h"
 #include "framework/rules/Rule.h"
+#include "framework/session/IAges.h"
+#include "screens/quests/QuestPresenter.h"
 #include "screens/quests/QuestsWindow.h"
 #include "ui/lists/ListFixture.h"
 #include "ui/root/IUiSound.h"
@@ -342,6 +345,82 @@ TEST_F(TownTest, TheOldManHidesTheQuestsWhileHeWalksInAndLeavesByRule) {
     InventoryKeeper::Instance().Add("quests_start", 1);
     town.window->UpdateWindow();
     EXPECT_FALSE(man.ActiveSelf());
+}
+
+class FixedAge final : public Session::IAges {
+public:
+    uint64_t AddAgeChanged(AgeChangedHandler) override { return 0; }
+    void RemoveAgeChanged(uint64_t) override {}
+    void Init() override {}
+    std::string CurrentAgeId() const override { return id; }
+    std::string id;
+};
+
+// The age's rule names the frame; a screen of the usual 16:9 shape takes its "_usual" row.
+TEST_F(TownTest, TheTownIsFramedForTheAgeAndTheScreensShape) {
+    const int width = engine::Screen::Width(), height = engine::Screen::Height();
+    AddRule("!bronze_age", "Frame_Age2", 0, "");
+    AddRule("!iron_age", "Frame_Age4plus", 0, "");
+    struct Case {
+        int width, height;
+        const char* age;
+        bool usual;
+        float scale, anchorX, anchorYMin, anchorYMax;
+    };
+    for (const Case& c : {Case{1080, 1920, "!bronze_age", true, 0.405f, 0.3f, 0, 0.88f},
+                          Case{1080, 2340, "!iron_age", false, 0.32f, -0.1f, 0.05f, 1},
+                          Case{1080, 1920, "", true, 1, 0.2f, 0.1f, 0.9f}}) {
+        SCOPED_TRACE(std::to_string(c.height) + " " + c.age);
+        engine::Screen::SetSize(c.width, c.height);
+        auto town = MakeTown({});
+        engine::GameObject& view = engine::GameObject::Create("View", &town.window->GetGameObject());
+        auto& rect = view.AddComponent<engine::RectTransform>();
+        rect.SetAnchorMin({0.2f, 0.1f});
+        rect.SetAnchorMax({0.7f, 0.9f});
+        FixedAge age;
+        age.id = c.age;
+        town.window->viewRoot = &rect;
+        town.window->Ages = &age;
+        town.window->GetGameObject().SetActive(true);
+        EXPECT_EQ(town.window->useUsusalAspect, c.usual);
+
+        town.window->UpdateViewSize();
+        EXPECT_FLOAT_EQ(rect.LocalScale().x, c.scale);
+        EXPECT_FLOAT_EQ(rect.LocalScale().z, 1);
+        EXPECT_FLOAT_EQ(rect.AnchorMin().x, c.anchorX);
+        EXPECT_FLOAT_EQ(rect.AnchorMin().y, c.anchorYMin);
+        EXPECT_FLOAT_EQ(rect.AnchorMax().x, 0.7f);
+        EXPECT_FLOAT_EQ(rect.AnchorMax().y, c.anchorYMax);
+        town.window->Ages = nullptr;
+        engine::Destroy(&town.window->GetGameObject());
+        Frames(1);
+    }
+    engine::Screen::SetSize(width, height);
+}
+
+class CountingProcessor final : public engine::Component, public IQueryResultProcessor {
+public:
+    void ProcessQueryResult(const UIQueryResult&, UIPresenter*) override { ++results; }
+    int results = 0;
+};
+
+// A legacy reset refreshes ordinary lists even when hidden, but not the quest
+// list, whose rows the home window clears and refills itself.
+TEST_F(QuestsTest, AReplacedInventoryLeavesTheQuestListToTheHomeWindow) {
+    auto make = [](bool quests) -> CountingProcessor& {
+        engine::GameObject& go = engine::GameObject::Create(quests ? "QuestPresenter" : "UIPresenter");
+        go.SetActive(false);
+        auto& processor = go.AddComponent<CountingProcessor>();
+        UIPresenter& presenter = quests ? go.AddComponent<QuestPresenter>() : go.AddComponent<UIPresenter>();
+        presenter.Moment = ProcessQueryMoment::AtUpdate;
+        go.SetActive(true);
+        return processor;
+    };
+    CountingProcessor& plain = make(false);
+    CountingProcessor& quests = make(true);
+    InventoryBridge::Instance().OnChangeAll.OnNext(engine::Unit{});
+    EXPECT_EQ(plain.results, 1);
+    EXPECT_EQ(quests.results, 0);
 }
 
 }  // namespace

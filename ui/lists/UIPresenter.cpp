@@ -27,7 +27,8 @@ bool UIPresenter::Applies(ProcessQueryMoment moment) const {
 void UIPresenter::Awake() {
     _querryProcessors = GetGameObject().GetComponents<IQueryResultProcessor>();
     // For the object's whole life: a legacy reset also refreshes a hidden list.
-    changeAll = InventoryBridge::Instance().OnChangeAll.Subscribe([this](const engine::Unit&) { ForceUpdate(); });
+    if (RefreshesOnChangeAll())
+        changeAll = InventoryBridge::Instance().OnChangeAll.Subscribe([this](const engine::Unit&) { ForceUpdate(); });
 }
 
 void UIPresenter::OnEnable() {

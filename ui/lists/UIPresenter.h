@@ -63,6 +63,8 @@ public:
     static void Describe(engine::reflect::TypeBuilder<UIPresenter>& type);
 
 protected:
+    // Whether a replaced inventory (a legacy reset) runs the query again.
+    virtual bool RefreshesOnChangeAll() const { return true; }
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
