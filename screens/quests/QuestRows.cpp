@@ -19,6 +19,8 @@
 #include "framework/keepers/ResourcesKeeper.h"
 #include "framework/localization/LocalizationKeeper.h"
 #include "framework/localization/LocalizedText.h"
+#include "framework/rules/Rule.h"
+#include "framework/rules/RulesKeeper.h"
 
 namespace {
 
@@ -143,8 +145,20 @@ void QuestRightSide::SetupTexts(const std::string& descrText, const std::string&
         });
         if (engine::Image* icon = rewardIcon.Get())
             icon->SetSprite(GameResourcesKeeper::Instance().GetSpriteById(RewardResourceImage, true, true));
+    } else {
+        // A quest that pays nothing itself tells how many quests it opens.
+        const std::string flag = "!" + modifId;
+        int unlocks = 0;
+        for (const auto& rule : RulesKeeper::Instance())
+            if (rule && rule->ResourceId == flag) ++unlocks;
+        LocalizedText::Set(rewardText.Get(), [unlocks] {
+            LocalizationKeeper& texts = LocalizationKeeper::Instance();
+            return texts.Localize("NextReward_title_loc") + ":\n" + std::to_string(unlocks) + " " +
+                   texts.Localize("Quests_title_loc");
+        });
     }
-    if (engine::GameObject* panel = rewardPanel.Get()) panel->SetActive(IsResourceReward);
+    if (engine::Image* icon = rewardIcon.Get()) icon->GetGameObject().SetActive(IsResourceReward);
+    if (engine::GameObject* panel = rewardPanel.Get()) panel->SetActive(true);
 }
 
 void QuestRightSide::SetupQuestComplete() {

@@ -6,6 +6,7 @@
 #include "economy/quests/QuestsKeeper.h"
 #include "framework/effects/Effect.h"
 #include "engine/ui/Screen.h"
+#include "framework/localization/Localization.h"
 #include "framework/rules/Rule.h"
 #include "framework/session/IAges.h"
 #include "screens/quests/QuestPresenter.h"
@@ -182,6 +183,31 @@ TEST_F(QuestsTest, RowsShowTheOpenQuestsInOrderWithTheirProgressAndTheClaimPaysO
     list.Refresh();
     Frames(1);
     EXPECT_EQ(InventoryBridge::Instance().GetCountOf("wood"), 15);
+}
+
+// A quest whose only pay is its own flag names the quests it opens instead.
+TEST_F(QuestsTest, AQuestWithoutGoodsToPayCountsTheQuestsItOpens) {
+    for (const auto& [id, text] : {std::pair{"NextReward_title_loc", "Next reward"}, std::pair{"Quests_title_loc", "Quests"}}) {
+        auto row = std::make_shared<Localization>();
+        row->Id = id;
+        row->Language = "en";
+        row->Text = text;
+        LocalizationKeeper::Instance().Add(row);
+    }
+    AddQuest("q_gate", 1, "!house", 1, "!gate_token", 1);
+    AddQuest("q_road", 2, "!farmer", 1, "!road_token", 1);
+    AddQuest("q_left", 3, "!mill", 1, "wood", 5, "q_gate");
+    AddQuest("q_right", 4, "!mill", 1, "wood", 5, "q_gate");
+    QuestListCreator& list = MakeQuestList();
+    list.Refresh();
+    Frames(1);
+    ASSERT_EQ(RowIds(), (std::vector<std::string>{"q_gate", "q_road"}));
+
+    Rows()[0]->Tapped();
+    EXPECT_FALSE(right->IsResourceReward);
+    EXPECT_EQ(right->rewardText->GetText(), "Next reward:\n2 Quests");
+    Rows()[1]->Tapped();
+    EXPECT_EQ(right->rewardText->GetText(), "Next reward:\n0 Quests");
 }
 
 TEST_F(QuestsTest, AtMostFiveRowsAndClaimedQuestsNeverComeBack) {
