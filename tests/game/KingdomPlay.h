@@ -79,6 +79,9 @@ protected:
     void PlayFirstHour();
     void PlayFirstCraftsAndAge();
     void PlayMilitary();
+    void PlayMarket();
+    void PlayDocks();
+    void PlayLegacy();
 
     void StartGame();
     void Frame();
@@ -116,6 +119,8 @@ protected:
                     const std::string& row, double seconds, const std::string& shotName = "");
     // Researches a technology from the research page once it is affordable, and closes its popup.
     void Research(const std::string& technology, const std::string& shotName = "");
+    // The new age's panel on the home window, its reward as the data gives it, closed with its button.
+    void EnterNewAge(const std::string& age, float diamondsBefore, const std::string& shotName = "");
     // Invests knowledge in a tree from its page, ten at a time, until upTo is invested.
     void Invest(const std::string& tree, float upTo);
     // Crafts from the crafting window, taps times, each once the goods are there.

@@ -12,8 +12,9 @@ namespace kingdom_play {
 
 TEST_F(KingdomPlayTest, ANewKingdomPlayedThroughItsWindows) {
     StartGame();
-    const std::vector<std::function<void()>> phases = {[this] { PlayFirstHour(); }, [this] { PlayFirstCraftsAndAge(); },
-                                                       [this] { PlayMilitary(); }};
+    const std::vector<std::function<void()>> phases = {
+        [this] { PlayFirstHour(); }, [this] { PlayFirstCraftsAndAge(); }, [this] { PlayMilitary(); },
+        [this] { PlayMarket(); },    [this] { PlayDocks(); },             [this] { PlayLegacy(); }};
     for (const auto& phase : phases) {
         phase();
         if (HasFatalFailure()) break;

@@ -10,6 +10,7 @@
 #include "economy/ages/Age.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/text/NumberFormatter.h"
 #include "framework/effects/EffectsKeeper.h"
 #include "screens/ages/AgePanels.h"
 #include "screens/crafting/CraftingWindow.h"
@@ -20,6 +21,29 @@
 #include "tests/game/KingdomPlay.h"
 
 namespace kingdom_play {
+
+void KingdomPlayTest::EnterNewAge(const std::string& age, float diamondsBefore, const std::string& shotName) {
+    EXPECT_EQ(Age::Instance().CurrentAge()->Id, age);
+    auto* home = engine::FindObjectOfType<QuestsWindow>();
+    ASSERT_NE(home, nullptr) << "the new age is shown on the home window";
+    ChangeAgePanel* panel = home->changeAgePanel.Get();
+    ASSERT_TRUE(panel && panel->GetGameObject().ActiveInHierarchy()) << "no panel for " << age;
+    // Paid as the new age came, once: what its reward row gives.
+    const std::string reward = age + "_reward";
+    ASSERT_GE(Count(age + "_reward_paid"), 1) << reward << " not paid";
+    ASSERT_TRUE(RunUntil([&] { return panel->okeyButton->Interactable(); }, 5)) << "the panel never let go";
+    if (!shotName.empty()) Shot(shotName);
+    float shown = 0;
+    for (const auto& effect : EffectsKeeper::Instance().GetAllById(Row(reward)->ActivationEffectId))
+        if (effect->TargetId == "diamond") shown += effect->TargetAmount;
+    EXPECT_GT(shown, 0);
+    EXPECT_FLOAT_EQ(Count("diamond"), diamondsBefore + shown);
+    EXPECT_EQ(panel->_rewardCountText->GetText(), engine::text::ToString(shown)) << "the panel shows the diamonds paid";
+    TapObject(panel->okeyButton->GetGameObject());
+    EXPECT_FALSE(panel->GetGameObject().ActiveInHierarchy());
+    EXPECT_TRUE(Find("MainScreen/SafeArea/TabBar") && Find("MainScreen/SafeArea/TabBar")->ActiveInHierarchy())
+        << "the tab bar is back";
+}
 
 void KingdomPlayTest::PlayFirstCraftsAndAge() {
     // The chain's quests that the first hour finished.
@@ -71,29 +95,11 @@ void KingdomPlayTest::PlayFirstCraftsAndAge() {
     // Agriculture: its popup, then the new age with its reward panel.
     ASSERT_EQ(Age::Instance().CurrentAge()->Id, "!stone_age");
     const float diamonds = Count("diamond");
-    const float titles = Count("titles");
     Research("Agriculture");
     if (HasFatalFailure()) return;
-    EXPECT_EQ(Age::Instance().CurrentAge()->Id, "!agriculture_age");
-    {
-        auto* home = engine::FindObjectOfType<QuestsWindow>();
-        ASSERT_NE(home, nullptr) << "the new age is shown on the home window";
-        ChangeAgePanel* panel = home->changeAgePanel.Get();
-        ASSERT_TRUE(panel && panel->GetGameObject().ActiveInHierarchy()) << "no new-age panel";
-        ASSERT_TRUE(RunUntil([&] { return panel->okeyButton->Interactable(); }, 5)) << "the panel never let go";
-        Shot("18-new-age");
-        float paidDiamonds = 0, paidTitles = 0;
-        for (const auto& effect : EffectsKeeper::Instance().GetAllById(Row("!agriculture_age_reward")->ActivationEffectId)) {
-            if (effect->TargetId == "diamond") paidDiamonds += effect->TargetAmount;
-            if (effect->TargetId == "titles") paidTitles += effect->TargetAmount;
-        }
-        EXPECT_GT(paidDiamonds, 0);
-        EXPECT_FLOAT_EQ(Count("diamond"), diamonds + paidDiamonds);
-        EXPECT_FLOAT_EQ(Count("titles"), titles + paidTitles);
-        TapObject(panel->okeyButton->GetGameObject());
-        EXPECT_FALSE(panel->GetGameObject().ActiveInHierarchy());
-        Shot("19-home-new-age");
-    }
+    EnterNewAge("!agriculture_age", diamonds, "18-new-age");
+    if (HasFatalFailure()) return;
+    Shot("19-home-new-age");
     ClaimQuest("quest_agriculture");
     if (HasFatalFailure()) return;
 

@@ -73,8 +73,11 @@ void KingdomPlayTest::Craft(const std::string& recipe, int taps) {
         const float times = (Count(made) - before[made]) / Change(recipe, made);
         EXPECT_GE(times, 1) << recipe;
         EXPECT_LE(times, crafts) << recipe;
-        for (const auto& [target, change] : changes)
-            if (change < 0) EXPECT_NEAR(Count(target), before[target] + times * change, Slack(target)) << recipe << " " << target;
+        for (const auto& [target, change] : changes) {
+            if (change < 0) {
+                EXPECT_NEAR(Count(target), before[target] + times * change, Slack(target)) << recipe << " " << target;
+            }
+        }
     }
 }
 

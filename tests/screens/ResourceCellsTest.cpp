@@ -69,7 +69,9 @@ TEST_F(ResourceCellsTest, ALongCountShrinksToItsBoxInsteadOfRunningOverTheIcon) 
         cell.UpdateData(wood);
         ASSERT_EQ(count.GetText(), shown);
         EXPECT_LE(count.PreferredWidth(), box) << shown << " runs out of its box";
-        if (stock > 100) EXPECT_LT(count.FontSize(), designed) << "the longest count needs a smaller size";
+        if (stock > 100) {
+            EXPECT_LT(count.FontSize(), designed) << "the longest count needs a smaller size";
+        }
     }
     EXPECT_EQ(count.FontSize(), designed) << "a short count keeps the cell's size";
     engine::Destroy(made);
