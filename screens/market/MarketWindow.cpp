@@ -110,7 +110,11 @@ void MarketBuyListGenerator::Describe(engine::reflect::TypeBuilder<MarketBuyList
 
 bool MarketCellSetter::CurrResourcesAreMax(const std::string& resId) {
     InventoryBridge& inventory = InventoryBridge::Instance();
-    if (!inventory.GetById(resId)) return true;
+    if (!inventory.GetById(resId)) {
+        // Never owned yet (a new kingdom's gold): its first batch gets the row's own maximum.
+        const auto row = ResourcesKeeper::Instance().GetById(resId);
+        return !row || row->MaxCountAtStart == 0;
+    }
     const float max = inventory.GetMaxCountOf(resId);
     if (max < 0) return false;
     return max <= inventory.GetCountOf(resId);

@@ -97,7 +97,8 @@ public:
     bool CanAffordNow() const { return canAfford; }
     void ChangeColorAndMaterial(const std::shared_ptr<Effect>& effect);
     // Full: the maximum is reached. An uncapped resource (negative maximum)
-    // never is; one the player has no item of yet always is.
+    // never is; one the player has no item of yet is full only when its row
+    // gives it no room at all.
     static bool CurrResourcesAreMax(const std::string& resId);
 
     static void Describe(engine::reflect::TypeBuilder<MarketCellSetter>& type);

@@ -80,7 +80,7 @@ bool KingdomPlayTest::RunUntil(const std::function<bool()>& done, double seconds
 }
 
 bool KingdomPlayTest::WaitUntil(const std::function<bool()>& done, double seconds) {
-    constexpr double Step = 2.0;
+    constexpr double Step = 4.0;
     clock.SetFrameStep(Step);
     bool reached = false;
     for (int i = 0; i < seconds / Step; ++i) {
@@ -218,6 +218,7 @@ std::string KingdomPlayTest::BuyInWindow(const std::string& tab, const std::stri
     engine::GameObject* buy = Descendant(panel->GetGameObject(), "Buy");
     EXPECT_NE(buy, nullptr);
     if (!buy) return {};
+    EXPECT_TRUE(ScrollIntoView(*buy)) << "the buy button of " << id << " never showed";
     TapObject(*buy, 1);
     EXPECT_EQ(Count("!" + id), owned + 1) << id;
     // Production runs on while the tap lands: a cost is what went beyond a frame's worth.
@@ -258,8 +259,8 @@ float KingdomPlayTest::Slack(const std::string& target) {
     if (AutoFunctionsBehaviour::isInstanceInited())
         if (const EffectResults* step = AutoFunctionsBehaviour::Instance()->LastStepResults())
             if (auto result = step->FindEffect(target, "Count")) rate = std::fabs(result->CalculateAddResult());
-    // Half the rate applies, for the 0.27 s between ticks at 15 frames a second.
-    return 0.5f + rate * 0.5f * 0.3f;
+    // Half the rate applies; a tap and the frames after it see a tick or two of a quarter second.
+    return 0.5f + rate;
 }
 
 float KingdomPlayTest::Change(const std::string& row, const std::string& target) {

@@ -81,6 +81,7 @@ protected:
     void PlayMilitary();
     void PlayMarket();
     void PlayDocks();
+    void PlayCasinoAndTrain();
     void PlayLegacy();
 
     void StartGame();
@@ -125,6 +126,8 @@ protected:
     void Invest(const std::string& tree, float upTo);
     // Crafts from the crafting window, taps times, each once the goods are there.
     void Craft(const std::string& recipe, int taps);
+    // Buys the market's batch of resource for a diamond, checking its size against the data.
+    void BuyForDiamond(const std::string& resource);
     // Sends an expedition from the military window with chance as given and fights the
     // battle it meets to its end; false with a failure when it meets none.
     bool FightExpedition(engine::IRandomSource& chance, const std::string& shotName);

@@ -14,7 +14,8 @@ TEST_F(KingdomPlayTest, ANewKingdomPlayedThroughItsWindows) {
     StartGame();
     const std::vector<std::function<void()>> phases = {
         [this] { PlayFirstHour(); }, [this] { PlayFirstCraftsAndAge(); }, [this] { PlayMilitary(); },
-        [this] { PlayMarket(); },    [this] { PlayDocks(); },             [this] { PlayLegacy(); }};
+        [this] { PlayMarket(); },    [this] { PlayDocks(); },             [this] { PlayCasinoAndTrain(); },
+        [this] { PlayLegacy(); }};
     for (const auto& phase : phases) {
         phase();
         if (HasFatalFailure()) break;

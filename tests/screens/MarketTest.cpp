@@ -113,7 +113,7 @@ TEST_F(MarketTest, ACoinBatchCostsOneCoinAndIsRefusedWhenFullEmptyOrUnpaid) {
     AddResource("stone", true, 30);
     AddTrade("marketsoft", "coin", "stone", 2);
     SetStock("wood", 0);
-    InventoryBridge::Instance().Remove("food");  // no item yet: counts as full
+    InventoryBridge::Instance().Remove("food");  // never owned yet
     SetStock("stone", 30);
     MarketWindow& window = OpenMarket();
     auto cells = Cells<MarketCellByCoinSetter>(window, "CoinList");
@@ -123,10 +123,13 @@ TEST_F(MarketTest, ACoinBatchCostsOneCoinAndIsRefusedWhenFullEmptyOrUnpaid) {
     EXPECT_EQ(Count("wood"), 20) << "an uncapped store is never full";
     EXPECT_EQ(Count("coin"), 4);
     EXPECT_EQ(market.coinSounds, 1);
-    for (int i : {1, 2, 3}) cells[i]->OnBuyPress();
-    EXPECT_EQ(Count("coin"), 4) << "no item, an empty batch, a full store: nothing is paid";
+    cells[1]->OnBuyPress();
+    EXPECT_EQ(Count("food"), 20) << "a good never owned yet is bought like any other";
+    EXPECT_EQ(Count("coin"), 3);
+    for (int i : {2, 3}) cells[i]->OnBuyPress();
+    EXPECT_EQ(Count("coin"), 3) << "an empty batch, a full store: nothing is paid";
     EXPECT_EQ(Count("stone"), 30);
-    EXPECT_EQ(market.coinSounds, 1);
+    EXPECT_EQ(market.coinSounds, 2);
 
     SetStock("coin", 0.5f);
     EXPECT_FALSE(cells[0]->CanAffordNow()) << "the look follows the inventory";
