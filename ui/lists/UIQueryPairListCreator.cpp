@@ -79,7 +79,9 @@ void UIQueryPairListCreator::ProcessQueryResult(const UIQueryResult& result, UIP
         int found = -1;
         if (shown) {
             for (std::size_t i = 0; i < _itemsToProcessBuffer.size(); ++i) {
-                if (SameId(_itemsToProcessBuffer[i], shown)) {
+                // Each row is matched once: a table read twice holds one id twice, and
+                // matching both cells to its first row made a new cell on every refresh.
+                if (!taken[i] && SameId(_itemsToProcessBuffer[i], shown)) {
                     found = static_cast<int>(i);
                     break;
                 }

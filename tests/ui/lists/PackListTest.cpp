@@ -29,6 +29,18 @@ TEST_F(PackTest, NewItemsFillPacksOfFourInOrderEachWithItsBadgeCall) {
     EXPECT_EQ(list.Packs().size(), 3u);
 }
 
+TEST_F(PackTest, ARowWhoseIdComesTwiceKeepsOneCellPerRowOverRefreshes) {
+    engine::GameObject* content = nullptr;
+    auto& list = MakePackList(content);
+    auto rows = MakeRows(3);
+    rows.push_back(rows[1]);
+    for (int pass = 0; pass < 4; ++pass) {
+        list.ProcessQueryResult(ResultOfRows(rows));
+        Frames(1);
+        EXPECT_EQ(PackIds(list), (Packs{{"m0", "m1", "m2", "m1"}})) << "pass " << pass;
+    }
+}
+
 TEST_F(PackTest, AGapInAPackIsClosedByTheNextPassAndEmptyPacksGo) {
     engine::GameObject* content = nullptr;
     auto& list = MakePackList(content);
