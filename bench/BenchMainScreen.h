@@ -28,6 +28,7 @@
 #include "framework/keepers/GameResourcesKeeper.h"
 #include "framework/keepers/Model.h"
 #include "framework/signals/InstallSignals.h"
+#include "tests/economy/data/BundledKingdom.h"
 #include "ui/navigation/NavigationPanel.h"
 #include "ui/popups/PopupsController.h"
 #include "ui/root/MainScreen.h"
@@ -50,7 +51,9 @@ struct BenchMainScreen {
     BenchMainScreen(const std::vector<std::pair<std::string, float>>& goods,
                     const std::function<void(BenchMainScreen&)>& show,
                     const std::function<void()>& adjustKingdom = {}) {
-        engine::SceneManager::ResetForTests();
+        // A fresh kingdom each time: the tables append what they read, so a second
+        // screen in one process would otherwise list every row twice.
+        bundled_kingdom::ResetKeepers();
         engine::Screen::Reset();
         engine::Time::SetCurrent(&clock);
         std::string error;

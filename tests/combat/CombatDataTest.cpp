@@ -8,6 +8,7 @@
 
 #include "combat/military/MilitaryKeepers.h"
 #include "combat/military/MilitarySpecialEffects.h"
+#include "economy/rewards/RewardsKeeper.h"
 #include "framework/formula/FormulaNumber.h"
 #include "framework/formula/KeeperMathParser.h"
 #include "tests/economy/data/BundledKingdom.h"
@@ -126,6 +127,28 @@ TEST_F(MilitaryData, TheCostsReclaimsAndLogTextsTheBattlesNameAreThere) {
           "structs_expansion", "charge_text", "player_incapacitate_expansion", "enemy_burn_expansion",
           "healed_text", "refuse_to_attack", "ReloadFirstRound", "Reload", "OutOfAmmo", "won_coins"})
         EXPECT_TRUE(HasEnglishText(id)) << id;
+}
+
+// Each outcome counts itself, always and by one: the next expedition's cost and the next
+// enemy fleet grow from these counts, and the statistics show them.
+TEST_F(MilitaryData, EveryExpeditionAndWonBattleIsCountedOnceInItsLootTable) {
+    struct Case {
+        const char* tag;
+        const char* counter;
+    };
+    for (const Case& c : {Case{"ExpeditionReward", "!expeditions"}, Case{"ExpeditionBattleWonReward", "!battles_won"},
+                          Case{"ExpansionBattleSystemReward", "expansion"},
+                          Case{"ExpansionBattleSystemReward", "!battles_won"}}) {
+        int rows = 0;
+        for (const auto& row : RewardsKeeper::Instance().GetAllByTag(c.tag)) {
+            if (row->ResourceId != c.counter) continue;
+            ++rows;
+            EXPECT_EQ(row->AmountFormula, "1") << c.tag << " " << c.counter;
+            EXPECT_FLOAT_EQ(row->Chance, 1) << c.tag << " " << c.counter;
+            EXPECT_TRUE(row->RuleId.empty()) << c.tag << " " << c.counter;
+        }
+        EXPECT_EQ(rows, 1) << c.tag << " " << c.counter;
+    }
 }
 
 }  // namespace
