@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/BenchMainScreen.h"
+#include "bench/BenchBuildingsScreen.h"
 #include "economy/modifications/Modification.h"
 #include "economy/modifications/ModificationsKeeper.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -21,36 +21,9 @@
 
 namespace {
 
-// Forty buildings: the shipped ones and copies of the house.
-void FortyBuildings() {
-    auto house = ModificationsKeeper::Instance().GetById("house");
-    int buildings = 0;
-    for (const auto& row : ModificationsKeeper::Instance().GetAllItems())
-        if (row->ModificationType == "Building") ++buildings;
-    for (int i = buildings; i < 40; ++i) {
-        std::shared_ptr<Modification> copy(static_cast<Modification*>(house->Clone().release()));
-        copy->Id = "bench_house_" + std::to_string(i);
-        copy->SortOrder = 100.0f + i;
-        ModificationsKeeper::Instance().Add(copy);
-    }
-}
-
-struct BuildingsScreen : bench::BenchMainScreen {
-    // Enough wood for every purchase the benchmark makes.
-    BuildingsScreen()
-        : BenchMainScreen({{"wood", 1e30f}}, [](BenchMainScreen& screen) { screen.host->ShowWindow("BuildingsWindow"); },
-                          [] {
-                              KeepScreenClassesLinked();
-                              FortyBuildings();
-                          }) {
-        cells = root->GetComponentsInChildren<BuildingSetter>(true).size();
-        if (auto* first = root->GetComponentInChildren<OpenHintCellButton>(true)) first->OnButtonClick();
-        for (int i = 0; i < 60; ++i) Frame();
-        hint = root->GetComponentInChildren<HintPanelController>(true);
-    }
-
-    HintPanelController* hint = nullptr;
-    std::size_t cells = 0;
+// The shipped buildings and copies of the house, 40 in all.
+struct BuildingsScreen : bench::BuildingsScreen {
+    BuildingsScreen() : bench::BuildingsScreen(40) {}
 };
 
 // A frame in which nothing on screen changed: nothing is drawn again.

@@ -43,6 +43,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/sdk/DeviceInfo.h"
+#include "engine/sdk/IAdsPlatform.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/bootstrap/GameBootstrap.h"
 #include "game/CompositionRoot.h"
@@ -50,6 +51,19 @@
 #include "tests/fixtures/TempDir.h"
 
 namespace game_test {
+
+// The player watches every ad to its end and closes it, at once.
+class WatchedAd final : public engine::sdk::IHouseAd {
+public:
+    bool Play(const std::string&, double, std::function<void()> onCountdownEnd, std::function<void()> onClosed) override {
+        ++played;
+        if (onCountdownEnd) onCountdownEnd();
+        if (onClosed) onClosed();
+        return true;
+    }
+    bool IsShowing() const override { return false; }
+    int played = 0;
+};
 
 inline void ResetGameState() {
     engine::SceneManager::ResetForTests();

@@ -50,18 +50,7 @@ public:
     bool IsInternetReachable() override { return true; }
 };
 
-// The player watches every ad to its end and closes it.
-class WatchedAd final : public engine::sdk::IHouseAd {
-public:
-    bool Play(const std::string&, double, std::function<void()> onCountdownEnd, std::function<void()> onClosed) override {
-        ++played;
-        if (onCountdownEnd) onCountdownEnd();
-        if (onClosed) onClosed();
-        return true;
-    }
-    bool IsShowing() const override { return false; }
-    int played = 0;
-};
+using game_test::WatchedAd;
 
 class HeirloomChestSessionTest : public game_test::WholeGameTest {
 protected:

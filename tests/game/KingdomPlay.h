@@ -36,18 +36,7 @@ constexpr const char* Tabs = "MainScreen/SafeArea/TabBar/Scroll/Viewport/Content
 constexpr const char* Host = "MainScreen/SafeArea/WindowHost/";
 constexpr const char* Popups = "MainScreen/Popups/";
 
-// The player watches every ad to its end and closes it, at once.
-class WatchedAd final : public engine::sdk::IHouseAd {
-public:
-    bool Play(const std::string&, double, std::function<void()> onCountdownEnd, std::function<void()> onClosed) override {
-        ++played;
-        if (onCountdownEnd) onCountdownEnd();
-        if (onClosed) onClosed();
-        return true;
-    }
-    bool IsShowing() const override { return false; }
-    int played = 0;
-};
+using game_test::WatchedAd;
 
 // Chance as the test sets it: the given draws over and over.
 class ScriptedChance final : public engine::IRandomSource {
