@@ -4,24 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "economy/casino/ICasinoReports.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/text/Format.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "engine/storage/PlayerPrefsStore.h"
-#include "engine/ui/Canvas.h"
-#include "persistence/profile/PlayerDataHandler.h"
-#include "screens/ScreenClasses.h"
 #include "screens/casino/CasinoWindow.h"
-#include "screens/panel/IHintPanelServices.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/screens/WindowFixture.h"
 
 namespace {
+
+using screens_test::Shot;
 
 class RecordingReports final : public ICasinoReports {
 public:
@@ -31,36 +24,16 @@ public:
     int saves = 0;
 };
 
-class NoHintServices final : public IHintPanelServices {
-public:
-    void RecordPurchase(const std::string&, const std::string&) override {}
-    void ShowNewTechnology(const std::shared_ptr<Modification>&, bool) override {}
-    void ShowBoostOffer(const std::shared_ptr<Modification>&) override {}
-    void PlayPurchaseSound(const std::string&) override {}
-    void PlayClickSound() override {}
-    void RequestSave() override {}
-};
-
-class CasinoTest : public ui_test::MainScreenTest {
+class CasinoTest : public screens_test::WindowTest {
 protected:
     void SetUp() override {
-        engine::PlayerPrefs::SetStore(&prefs);
-        PlayerDataHandler::ResetInstance();
-        KeepScreenClassesLinked();
         KeepCasinoClassesLinked();
-        MainScreenTest::SetUp();
-        PlayerDataHandler::Instance();
+        WindowTest::SetUp();
     }
     void BindMore() override {
         container.Bind<ICasinoReports>().FromInstance(reports);
         container.Bind<IHintPanelServices>().FromInstance(hints);
     }
-    void TearDown() override {
-        MainScreenTest::TearDown();
-        PlayerDataHandler::ResetInstance();
-        engine::PlayerPrefs::SetStore(nullptr);
-    }
-    Data::PlayerData& Profile() { return PlayerDataHandler::Instance().PlayerData(); }
 
     CasinoWindow& Open() {
         SetCount("!Casino_tab", 1);
@@ -90,16 +63,8 @@ protected:
         Frames(2);
         return *Find(window, "TilesGameTab").GetComponent<TileGameScreen>();
     }
-    void Shot(const std::string& name) {
-        engine::Canvas::ForceUpdateCanvases();
-        ASSERT_TRUE(engine::ScreenCapture::Capture());
-        if (const char* keep = std::getenv("BRAMBLEHOLT_TEST_SHOTS"))
-            engine::ScreenCapture::CaptureToFile(std::filesystem::path(keep) / (name + ".png"), engine::ImageFormat::Png);
-    }
-
-    engine::PlayerPrefsStore prefs;
     RecordingReports reports;
-    NoHintServices hints;
+    screens_test::QuietHintServices hints;
 };
 
 TEST_F(CasinoTest, TheGamesOpenInTheirTabsTheirSparklesGoForGoodAndTheCardGameNeedsGambling) {

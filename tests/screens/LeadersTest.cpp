@@ -3,26 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "economy/leaders/Leaders.h"
-#include "engine/render/ScreenCapture.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "engine/storage/PlayerPrefsStore.h"
-#include "engine/ui/Canvas.h"
-#include "persistence/profile/PlayerDataHandler.h"
-#include "screens/ScreenClasses.h"
 #include "screens/leaders/LeadersWindow.h"
-#include "screens/panel/IHintPanelServices.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/screens/WindowFixture.h"
 #include "ui/lists/ModificatorsPackCtrl.h"
 #include "ui/lists/UIQuerryBaseObjectSetter.h"
 #include "ui/hints/OpenHintCellButton.h"
 
 namespace {
+
+using screens_test::Shot;
 
 class RecordingRespecs final : public IRespecReports {
 public:
@@ -30,35 +23,15 @@ public:
     std::vector<float> spent;
 };
 
-class QuietHintServices final : public IHintPanelServices {
-public:
-    void RecordPurchase(const std::string&, const std::string& id) override { bought.push_back(id); }
-    void ShowNewTechnology(const std::shared_ptr<Modification>&, bool) override {}
-    void ShowBoostOffer(const std::shared_ptr<Modification>&) override {}
-    void PlayPurchaseSound(const std::string&) override {}
-    void PlayClickSound() override {}
-    void RequestSave() override {}
-    std::vector<std::string> bought;
-};
-
-class LeadersTest : public ui_test::MainScreenTest {
+class LeadersTest : public screens_test::WindowTest {
 protected:
     void SetUp() override {
-        engine::PlayerPrefs::SetStore(&prefs);
-        PlayerDataHandler::ResetInstance();
-        KeepScreenClassesLinked();
         KeepLeadersClassesLinked();
-        MainScreenTest::SetUp();
-        PlayerDataHandler::Instance();
+        WindowTest::SetUp();
     }
     void BindMore() override {
         container.Bind<IRespecReports>().FromInstance(respecs);
         container.Bind<IHintPanelServices>().FromInstance(hints);
-    }
-    void TearDown() override {
-        MainScreenTest::TearDown();
-        PlayerDataHandler::ResetInstance();
-        engine::PlayerPrefs::SetStore(nullptr);
     }
     LeadersWindow& Open() {
         SetCount("!Leaders_tab", 1);
@@ -86,16 +59,8 @@ protected:
                 }
         return nullptr;
     }
-    void Shot(const std::string& name) {
-        engine::Canvas::ForceUpdateCanvases();
-        ASSERT_TRUE(engine::ScreenCapture::Capture());
-        if (const char* keep = std::getenv("BRAMBLEHOLT_TEST_SHOTS"))
-            engine::ScreenCapture::CaptureToFile(std::filesystem::path(keep) / (name + ".png"), engine::ImageFormat::Png);
-    }
-
-    engine::PlayerPrefsStore prefs;
     RecordingRespecs respecs;
-    QuietHintServices hints;
+    screens_test::QuietHintServices hints;
 };
 
 TEST_F(LeadersTest, ALeaderIsHiredFromItsPanelWithItsQuoteAndDescription) {

@@ -9,14 +9,10 @@
 #include <vector>
 
 #include "economy/modifications/Modification.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "engine/storage/PlayerPrefsStore.h"
 #include "framework/signals/ViewSignals.h"
-#include "persistence/profile/PlayerDataHandler.h"
-#include "screens/ScreenClasses.h"
 #include "screens/shop/ShopData.h"
 #include "screens/shop/ShopWindow.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/screens/WindowFixture.h"
 
 namespace {
 
@@ -43,25 +39,15 @@ public:
     Session::IPopupsController* popups = nullptr;
 };
 
-class ShopTest : public ui_test::MainScreenTest {
+class ShopTest : public screens_test::WindowTest {
 protected:
     void SetUp() override {
-        engine::PlayerPrefs::SetStore(&prefs);
-        PlayerDataHandler::ResetInstance();
-        KeepScreenClassesLinked();
         KeepShopClassesLinked();
-        MainScreenTest::SetUp();
-        PlayerDataHandler::Instance();
+        WindowTest::SetUp();
         shop.popups = popups;
         clock.SetUtcNowMilliseconds(1'767'225'600'000LL + 10 * 3600 * 1000LL);  // 2026-01-01 10:00
     }
     void BindMore() override { container.Bind<IShopServices>().FromInstance(shop); }
-    void TearDown() override {
-        MainScreenTest::TearDown();
-        PlayerDataHandler::ResetInstance();
-        engine::PlayerPrefs::SetStore(nullptr);
-    }
-    Data::PlayerData& Profile() { return PlayerDataHandler::Instance().PlayerData(); }
 
     ShopWindow& OpenShop(int tab = 0) {
         host->ShowWindow("ShopWindow");
@@ -86,7 +72,6 @@ protected:
     static std::string Price(ShopBoostsTabItem& item) { return item.buyButtonText->GetText(); }
     void Click(ShopBoostsTabItem& item) { item.BuyButton->OnClick.Invoke(); }
 
-    engine::PlayerPrefsStore prefs;
     FakeShop shop;
 };
 

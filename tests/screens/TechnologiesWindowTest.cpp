@@ -1,23 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "economy/ages/Age.h"
-#include "engine/render/ScreenCapture.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "engine/ui/Canvas.h"
-#include "screens/ScreenClasses.h"
-#include "screens/panel/IHintPanelServices.h"
 #include "screens/technologies/NewTechPopup.h"
 #include "screens/technologies/TechnologiesWindow.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/screens/WindowFixture.h"
 #include "ui/lists/ModificatorsPackCtrl.h"
 #include "ui/lists/SelectedModificationHolder.h"
 
 using namespace ui_test;
 
 namespace {
+
+using screens_test::Shot;
 
 // The game's way to the popup, without the rest of the game.
 class PopupServices final : public IHintPanelServices {
@@ -79,12 +73,6 @@ protected:
             if (cell->CurrentModification() && !cell->GetGameObject().IsDestroyPending())
                 ids.push_back(cell->CurrentModification()->Id);
         return ids;
-    }
-    void Shot(const std::string& name) {
-        engine::Canvas::ForceUpdateCanvases();
-        ASSERT_TRUE(engine::ScreenCapture::Capture());
-        if (const char* keep = std::getenv("BRAMBLEHOLT_TEST_SHOTS"))
-            engine::ScreenCapture::CaptureToFile(std::filesystem::path(keep) / (name + ".png"), engine::ImageFormat::Png);
     }
     void TapTab(TechnologiesWindow& window, const char* name) {
         Tap(*window.GetGameObject().FindChild("Body")->FindChild("Tabs")->FindChild(name));
