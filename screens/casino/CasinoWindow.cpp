@@ -37,13 +37,18 @@ Data::PlayerData* Profile() {
 // Escape handled here rather than by the window host while a game's tab is open.
 bool BackReleased() { return engine::Input::GetKeyUp(engine::KeyCode::Escape); }
 
+template <typename T>
+T* First(const std::vector<T*>& bound) {
+    return bound.empty() ? nullptr : bound.front();
+}
+
 }  // namespace
 
 // --- the window -----------------------------------------------------------------------------
 
 void CasinoWindow::Construct(engine::di::SignalBus& signalBus, std::vector<IUiSound*> sounds) {
     ModificationWindowBehaviour::Construct(signalBus);
-    sound = sounds.empty() ? nullptr : sounds.front();
+    sound = First(sounds);
 }
 
 void CasinoWindow::Awake() {
@@ -69,20 +74,19 @@ void CasinoWindow::ShowOnly(engine::Handle<engine::RectTransform>& tab) {
 
 void CasinoWindow::OpenMainScreen() { ShowOnly(MainTab); }
 
-void CasinoWindow::OpenBetGame() {
+void CasinoWindow::OpenGame(engine::Handle<engine::RectTransform>& tab, engine::Handle<NewIconWithParticles>& sparkles,
+                            bool Data::PlayerData::*played) {
     PlayClickSound();
-    if (Data::PlayerData* profile = Profile()) profile->CoinFlipGamePlayed = true;
-    if (NewIconWithParticles* effect = flipGameEffect.Get()) effect->Deactivate();
-    ShowOnly(BetGameTab);
+    if (Data::PlayerData* profile = Profile()) profile->*played = true;
+    if (NewIconWithParticles* effect = sparkles.Get()) effect->Deactivate();
+    ShowOnly(tab);
     MarkGameOpen(true);
 }
 
+void CasinoWindow::OpenBetGame() { OpenGame(BetGameTab, flipGameEffect, &Data::PlayerData::CoinFlipGamePlayed); }
+
 void CasinoWindow::OpenTilesGame() {
-    PlayClickSound();
-    if (Data::PlayerData* profile = Profile()) profile->TilesCardsGamePlayed = true;
-    if (NewIconWithParticles* effect = tileGameEffect.Get()) effect->Deactivate();
-    ShowOnly(TilesGameTab);
-    MarkGameOpen(true);
+    OpenGame(TilesGameTab, tileGameEffect, &Data::PlayerData::TilesCardsGamePlayed);
 }
 
 void CasinoWindow::Describe(engine::reflect::TypeBuilder<CasinoWindow>& type) {
@@ -142,11 +146,30 @@ void CasinoListCreator::Describe(engine::reflect::TypeBuilder<CasinoListCreator>
     type.Base<UIQueryPairListCreator>();
 }
 
+// --- a game's tab ---------------------------------------------------------------------------
+
+void CasinoGameScreen::Update() {
+    if (!BackReleased()) return;
+    engine::Debug::Log(logName);
+    CasinoWindow::MarkGameOpen(false);
+    OnCloseClick();
+}
+
+void CasinoGameScreen::PlayClickSound() {
+    if (sound) sound->PlayDefaultSound();
+}
+
+void CasinoGameScreen::OnCloseClick() {
+    PlayClickSound();
+    if (CasinoWindow* window = _casinoWin.Get()) window->OpenMainScreen();
+    CasinoWindow::MarkGameOpen(false);
+}
+
 // --- the coin flip --------------------------------------------------------------------------
 
 void BetGameScreen::Construct(std::vector<ICasinoReports*> reports, std::vector<IUiSound*> sounds) {
-    model = BetGameManager(reports.empty() ? nullptr : reports.front());
-    sound = sounds.empty() ? nullptr : sounds.front();
+    model = BetGameManager(First(reports));
+    sound = First(sounds);
 }
 
 void BetGameScreen::Awake() {
@@ -166,20 +189,13 @@ void BetGameScreen::OnEnable() {
     }
 }
 
-void BetGameScreen::Update() {
-    if (!BackReleased()) return;
-    engine::Debug::Log("BetGameManager");
-    CasinoWindow::MarkGameOpen(false);
-    OnCloseClick();
-}
-
 void BetGameScreen::BetLow() {
-    if (sound) sound->PlayDefaultSound();
+    PlayClickSound();
     Show(model.BetLow(AmountInputField ? AmountInputField->GetText() : std::string()));
 }
 
 void BetGameScreen::BetHigh() {
-    if (sound) sound->PlayDefaultSound();
+    PlayClickSound();
     Show(model.BetHigh(AmountInputField ? AmountInputField->GetText() : std::string()));
 }
 
@@ -217,12 +233,6 @@ void BetGameScreen::ShowResult(BetGameManager::Outcome outcome) {
         Write(GameResultLabel, texts.Localize("CasinoLose"));
     }
     if (engine::Image* icon = ResourceIcon.Get()) icon->GetGameObject().SetActive(true);
-}
-
-void BetGameScreen::OnCloseClick() {
-    if (sound) sound->PlayDefaultSound();
-    if (CasinoWindow* window = _casinoWin.Get()) window->OpenMainScreen();
-    CasinoWindow::MarkGameOpen(false);
 }
 
 void BetGameScreen::Describe(engine::reflect::TypeBuilder<BetGameScreen>& type) {
@@ -354,8 +364,8 @@ void TileGameResultPopup::Describe(engine::reflect::TypeBuilder<TileGameResultPo
 // --- the tile game --------------------------------------------------------------------------
 
 void TileGameScreen::Construct(std::vector<ICasinoReports*> casinoReports, std::vector<IUiSound*> sounds) {
-    reports = casinoReports.empty() ? nullptr : casinoReports.front();
-    sound = sounds.empty() ? nullptr : sounds.front();
+    reports = First(casinoReports);
+    sound = First(sounds);
     model = std::make_unique<TileGameManager>(reports);
 }
 
@@ -387,19 +397,6 @@ void TileGameScreen::OnEnable() {
     if (engine::Image* icon = InventoryIcon.Get())
         icon->SetSprite(GameResourcesKeeper::Instance().GetSpriteById("coin_ico", true));
     UpdateView();
-}
-
-void TileGameScreen::Update() {
-    if (!BackReleased()) return;
-    engine::Debug::Log("TileGameManager");
-    CasinoWindow::MarkGameOpen(false);
-    OnCloseClick();
-}
-
-void TileGameScreen::OnCloseClick() {
-    if (sound) sound->PlayDefaultSound();
-    if (CasinoWindow* window = _casinoWin.Get()) window->OpenMainScreen();
-    CasinoWindow::MarkGameOpen(false);
 }
 
 void TileGameScreen::CreateField() {
@@ -436,7 +433,7 @@ std::vector<TileGameButton*> TileGameScreen::Cards() const {
 }
 
 void TileGameScreen::OnBetClick(int btnID) {
-    if (sound) sound->PlayDefaultSound();
+    PlayClickSound();
     const std::string refusal = model->OnBetClick(btnID);
     if (refusal.empty()) {
         resultsShown = false;

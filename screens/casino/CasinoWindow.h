@@ -23,6 +23,9 @@
 #include "ui/windows/ModificationWindowBehaviour.h"
 
 class ICasinoReports;
+namespace Data {
+class PlayerData;
+}
 
 // A casino game's tab, closed by its background or the back key.
 class IOnCloseClick {
@@ -61,6 +64,8 @@ protected:
 
 private:
     void ShowOnly(engine::Handle<engine::RectTransform>& tab);
+    void OpenGame(engine::Handle<engine::RectTransform>& tab, engine::Handle<NewIconWithParticles>& sparkles,
+                  bool Data::PlayerData::*played);
     IUiSound* sound = nullptr;
 };
 
@@ -100,10 +105,30 @@ public:
     static void Describe(engine::reflect::TypeBuilder<CasinoListCreator>& type);
 };
 
+// A game's tab over the casino: the back key, or a tap on its bare background, goes back to the casino.
+class CasinoGameScreen : public engine::Component, public IOnCloseClick {
+public:
+    engine::Handle<CasinoWindow> _casinoWin;
+
+    void OnCloseClick() override;
+
+protected:
+    // The game's name goes to the log when the back key leaves it.
+    explicit CasinoGameScreen(const char* logName) : logName(logName) {}
+    void Update() override;
+    void PlayClickSound();
+
+    IUiSound* sound = nullptr;
+
+private:
+    const char* logName;
+};
+
 // The coin flip's screen. The model settles each flip with its stake; the
 // coin only shows what happened.
-class BetGameScreen : public engine::Component, public IOnCloseClick {
+class BetGameScreen : public CasinoGameScreen {
 public:
+    BetGameScreen() : CasinoGameScreen("BetGameManager") {}
     engine::Handle<engine::Text> ScoreLabel;
     engine::Handle<engine::InputField> AmountInputField;
     engine::Handle<engine::Text> GameResultLabel;
@@ -112,12 +137,10 @@ public:
     engine::Handle<engine::RectTransform> _coinTr;
     engine::Handle<engine::Button> LowButton;
     engine::Handle<engine::Button> HighButton;
-    engine::Handle<CasinoWindow> _casinoWin;
 
     void Construct(std::vector<ICasinoReports*> reports, std::vector<IUiSound*> sounds);
     void BetLow();
     void BetHigh();
-    void OnCloseClick() override;
     // The last flip's outcome, for what the screen shows.
     const BetGameManager::Outcome& LastOutcome() const { return last; }
 
@@ -126,14 +149,12 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
-    void Update() override;
 
 private:
     void Show(const BetGameManager::Outcome& outcome);
     void ShowResult(BetGameManager::Outcome outcome);
     BetGameManager model;
     BetGameManager::Outcome last;
-    IUiSound* sound = nullptr;
 };
 
 // One card of the tile game's field.
@@ -178,8 +199,9 @@ public:
 };
 
 // The tile game's screen: the bet buttons, the 6 x 6 cards and the results.
-class TileGameScreen : public engine::Component, public IOnCloseClick {
+class TileGameScreen : public CasinoGameScreen {
 public:
+    TileGameScreen() : CasinoGameScreen("TileGameManager") {}
     std::shared_ptr<engine::Template> ButtonTemplate;
     engine::Handle<engine::RectTransform> ButtonsRoot;
     engine::Handle<engine::Text> StepsLeft;
@@ -197,7 +219,6 @@ public:
     engine::Handle<engine::Button> ResultBetButtonX100;
     engine::Handle<engine::Text> InventoryText;
     engine::Handle<engine::Image> InventoryIcon;
-    engine::Handle<CasinoWindow> _casinoWin;
     // Faces by cell type, as sprite paths; the extra-five-steps card shows the extra-steps face.
     std::vector<std::string> _cardsSpritePaths;
     std::vector<std::shared_ptr<engine::Sprite>> _cardsSprites;
@@ -205,7 +226,6 @@ public:
     void Construct(std::vector<ICasinoReports*> reports, std::vector<IUiSound*> sounds);
     void OnBetClick(int btnID);
     void ButtonClicked(TileGameButton& button);
-    void OnCloseClick() override;
     void CreateField();
     void UpdateView();
     void UpdateCards();
@@ -220,12 +240,10 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
-    void Update() override;
 
 private:
     std::unique_ptr<TileGameManager> model;
     ICasinoReports* reports = nullptr;
-    IUiSound* sound = nullptr;
     std::vector<engine::Handle<TileGameButton>> _buttons;
     bool _canSwapCard = true;
     bool resultsShown = false;
