@@ -85,15 +85,7 @@ void CraftingHintController::OnBuy() {
         made.push_back(results);
         ++lastCrafts;
     }
-    IHintPanelServices* s = services();
-    if (lastCrafts > 0) {
-        if (buyButtonAnim) buyButtonAnim->SetTrigger("Buy");
-        if (BuyItemSetter) BuyItemSetter->BuySuccess();
-        if (s) s->PlayPurchaseSound(row->ModificationType);
-        OpensNewItems.Invoke({}, row->Id);
-        engine::Debug::Log("Crafting.BuySuccess.");
-        if (s) s->RequestSave();
-    }
+    if (lastCrafts > 0) ShowPurchaseDone(*row, "Crafting.BuySuccess.");
     float sum = 0;
     std::string iconId;
     for (const auto& results : made)

@@ -73,14 +73,8 @@ void JobsHintController::FillData(const std::shared_ptr<Modification>& modificat
 void JobsHintController::OnPlusBtnClick() {
     std::shared_ptr<Modification> row = _showedModification;
     if (!row || !row->TryDoEffect(false)) return;
-    if (buyButtonAnim) buyButtonAnim->SetTrigger("Buy");
-    if (BuyItemSetter) BuyItemSetter->BuySuccess();
-    IHintPanelServices* s = services();
-    if (s) s->PlayPurchaseSound(row->ModificationType);
     CheckItemsCount();
-    OpensNewItems.Invoke({}, row->Id);
-    engine::Debug::Log("Jobs.BuySuccess.");
-    if (s) s->RequestSave();
+    ShowPurchaseDone(*row, "Jobs.BuySuccess.");
 }
 
 void JobsHintController::OnMinusBtnClick() {

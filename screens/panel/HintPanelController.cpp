@@ -352,6 +352,16 @@ void HintPanelController::OnBuy() {
     ShowBuyResult.Invoke({}, success);
 }
 
+void HintPanelController::ShowPurchaseDone(const Modification& row, const char* logLine) {
+    if (buyButtonAnim) buyButtonAnim->SetTrigger("Buy");
+    if (BuyItemSetter) BuyItemSetter->BuySuccess();
+    IHintPanelServices* s = services();
+    if (s) s->PlayPurchaseSound(row.ModificationType);
+    OpensNewItems.Invoke({}, row.Id);
+    engine::Debug::Log(logLine);
+    if (s) s->RequestSave();
+}
+
 void HintPanelController::AddPurchaseEvent(const Modification& row) {
     const std::string& type = row.ModificationType;
     if (type != "Building" && type != "Facilities" && type != "Tech") return;

@@ -138,6 +138,8 @@ protected:
     void UpdateNote(const std::vector<std::shared_ptr<Effect>>& repeatEffects);
     void UpdateBoostPanel(const std::shared_ptr<Modification>& row);
     void AddPurchaseEvent(const Modification& row);
+    // A panel that buys by itself: the row was bought, so show it and save.
+    void ShowPurchaseDone(const Modification& row, const char* logLine);
     void StretchByWidth();
     void SetListsActive(bool active);
 

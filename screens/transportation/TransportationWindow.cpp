@@ -305,14 +305,8 @@ bool ShipsHintPanel::IsMinusButtonAvailable() {
 void ShipsHintPanel::Buy() {
     std::shared_ptr<Modification> row = _showedModification;
     if (!row || !row->TryDoEffect(false)) return;
-    if (buyButtonAnim) buyButtonAnim->SetTrigger("Buy");
-    if (BuyItemSetter) BuyItemSetter->BuySuccess();
-    IHintPanelServices* s = services();
-    if (s) s->PlayPurchaseSound(row->ModificationType);
     UpdateButtonsState();
-    OpensNewItems.Invoke({}, row->Id);
-    engine::Debug::Log(BuyLogLine());
-    if (s) s->RequestSave();
+    ShowPurchaseDone(*row, BuyLogLine());
 }
 
 void ShipsHintPanel::OnMinusBtnClick() {
