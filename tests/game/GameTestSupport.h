@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "combat/military/MilitaryKeepers.h"
@@ -105,6 +107,23 @@ inline bool ServerCopyChecked(const testing_support::TestBackend& backend) {
     return !backend.RequestsTo("/api/Player/Load").empty() && !Data::DataManager::IsLoadingProgress;
 }
 
+// A device of the test's own: the manual clock, this thread as the main one,
+// and its data folder, prefs and id. StopDevice lets them go.
+inline void StartDevice(engine::ManualClock& clock, double frameSeconds, const std::filesystem::path& dataDir,
+                        const std::string& deviceId) {
+    clock.SetFrameStep(frameSeconds);
+    engine::Time::SetCurrent(&clock);
+    engine::MainThread::BindToCurrentThread();
+    engine::Application::SetPersistentDataPath(dataDir);
+    engine::PlayerPrefs::Open(dataDir);
+    engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(deviceId);
+}
+inline void StopDevice() {
+    engine::PlayerPrefs::Close();
+    engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::nullopt);
+    engine::Time::SetCurrent(nullptr);
+}
+
 // The whole game on the manual clock, in a data folder of its own, as a device
 // of its own. StartGame composes and starts it and waits for the loaded kingdom.
 class WholeGameTest : public ::testing::Test {
@@ -114,22 +133,15 @@ protected:
 
     void SetUp() override {
         ResetGameState();
-        clock.SetFrameStep(frameSeconds);
-        engine::Time::SetCurrent(&clock);
         // Chest delays, loot and battles draw by chance: a fixed seed keeps each run the same.
         engine::Random::SetCurrent(&random);
-        engine::MainThread::BindToCurrentThread();
-        engine::Application::SetPersistentDataPath(dataDir.Path());
-        engine::PlayerPrefs::Open(dataDir.Path());
-        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(deviceId);
+        StartDevice(clock, frameSeconds, dataDir.Path(), deviceId);
     }
     void TearDown() override {
         loop.Shutdown();
         bootstrap.reset();
         ResetGameState();
-        engine::PlayerPrefs::Close();
-        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::nullopt);
-        engine::Time::SetCurrent(nullptr);
+        StopDevice();
         engine::Random::SetCurrent(nullptr);
     }
 

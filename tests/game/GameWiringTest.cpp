@@ -28,12 +28,8 @@
 #include "engine/sdk/IDeepLinks.h"
 #include "engine/sdk/IEngineAds.h"
 #include "engine/sdk/LocalPlatformGameServices.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "framework/bootstrap/GameBootstrap.h"
-#include "framework/bootstrap/InjectionExtensions.h"
 #include "framework/config/NetworkSettings.h"
-#include "framework/context/CheckInternetConnectionService.h"
-#include "framework/context/IInternetReachability.h"
 #include "framework/session/App.h"
 #include "framework/session/IServerSync.h"
 #include "framework/signals/AnalyticsSignals.h"
@@ -47,6 +43,7 @@
 #include "tests/fixtures/TempDir.h"
 #include "tests/fixtures/backend/TestBackend.h"
 #include "tests/framework/log/LogCapture.h"
+#include "tests/game/BackendGameSupport.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace {
@@ -54,38 +51,19 @@ namespace {
 constexpr double FrameSeconds = 0.05;
 constexpr const char* DeviceId = "device-wiring-5c0ffee1";
 
-class AlwaysReachable : public Services::IInternetReachability {
-public:
-    bool IsInternetReachable() override { return true; }
-};
-
 class GameWiringTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game_test::ResetGameState();
         engine::AudioSystem::ForceSilent(true);
         ASSERT_TRUE(backend.Start());
-        const std::filesystem::path shipped = std::filesystem::path(BRAMBLEHOLT_SOURCE_DIR) / "assets" / "config";
-        std::filesystem::copy(shipped, configDir.Path(), std::filesystem::copy_options::recursive |
-                                                             std::filesystem::copy_options::overwrite_existing);
-        const auto file = configDir.Path() / "NimbrelSettingsRegistry.json";
-        nlohmann::json registry = nlohmann::json::parse(std::ifstream(file));
-        registry["RegistryItems"][0]["ConfigUrl"] = backend.ConfigurationUrl();
-        std::ofstream(file) << registry.dump(2);
+        game_test::WriteBackendConfig(configDir.Path(), backend);
 
-        clock.SetFrameStep(FrameSeconds);
-        engine::Time::SetCurrent(&clock);
-        engine::MainThread::BindToCurrentThread();
-        engine::Application::SetPersistentDataPath(dataDir.Path());
-        engine::PlayerPrefs::Open(dataDir.Path());
-        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::string(DeviceId));
+        game_test::StartDevice(clock, FrameSeconds, dataDir.Path(), DeviceId);
 
         bootstrap = std::make_unique<Bootstrap::GameBootstrap>(configDir.Path());
         Game::CompositionRoot::Compose(*bootstrap);
-        ASSERT_TRUE(bootstrap->Table().Provide("CheckInternetConnectionService", [](engine::di::Container& c) {
-            c.Bind<Services::IInternetReachability>().To<AlwaysReachable>().AsSingle();
-            Utils::InjectionExtensions::InstallService<Services::CheckInternetConnectionService>(c);
-        }));
+        ASSERT_TRUE(game_test::ProvideAlwaysReachable(*bootstrap));
         ASSERT_TRUE(bootstrap->Start());
     }
     void TearDown() override {
@@ -95,9 +73,7 @@ protected:
         game_test::ResetGameState();
         engine::AudioSystem::ResetForTests();
         engine::AudioSystem::ForceSilent(false);
-        engine::PlayerPrefs::Close();
-        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::nullopt);
-        engine::Time::SetCurrent(nullptr);
+        game_test::StopDevice();
     }
 
     // Frames until the condition holds. What it waits for comes from other

@@ -20,15 +20,10 @@
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
 #include "engine/render/ScreenCapture.h"
-#include "engine/sdk/DeviceInfo.h"
 #include "engine/sdk/IAdsPlatform.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "framework/bootstrap/GameBootstrap.h"
-#include "framework/bootstrap/InjectionExtensions.h"
 #include "framework/config/NetworkSettings.h"
-#include "framework/context/CheckInternetConnectionService.h"
-#include "framework/context/IInternetReachability.h"
 #include "framework/sceneflow/LoadingScreenView.h"
 #include "framework/session/App.h"
 #include "framework/signals/HeirloomSignals.h"
@@ -38,17 +33,13 @@
 #include "tests/fixtures/PumpUntil.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/framework/log/LogCapture.h"
+#include "tests/game/BackendGameSupport.h"
 #include "tests/game/GameTestSupport.h"
 #include "ui/windows/ModificationPanelBehaviour.h"
 
 namespace {
 
 constexpr double FrameSeconds = 0.05;
-
-class AlwaysReachable : public Services::IInternetReachability {
-public:
-    bool IsInternetReachable() override { return true; }
-};
 
 using game_test::WatchedAd;
 
@@ -58,11 +49,8 @@ protected:
 
     void Boot() {
         App* app = StartGame([this](Bootstrap::GameBootstrap& game) {
-            return game.Table().Provide("CheckInternetConnectionService", [this](engine::di::Container& c) {
-                c.Bind<Services::IInternetReachability>().To<AlwaysReachable>().AsSingle();
-                c.Bind<engine::sdk::IHouseAd>().FromInstance(ad);
-                Utils::InjectionExtensions::InstallService<Services::CheckInternetConnectionService>(c);
-            });
+            return game_test::ProvideAlwaysReachable(
+                game, [this](engine::di::Container& c) { c.Bind<engine::sdk::IHouseAd>().FromInstance(ad); });
         });
         ASSERT_NE(app, nullptr);
         // The loading screen goes once the login has answered or failed: in real time.

@@ -28,13 +28,8 @@
 #include "engine/crypto/Gzip.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
-#include "engine/sdk/DeviceInfo.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "framework/bootstrap/GameBootstrap.h"
-#include "framework/bootstrap/InjectionExtensions.h"
 #include "framework/config/NetworkSettings.h"
-#include "framework/context/CheckInternetConnectionService.h"
-#include "framework/context/IInternetReachability.h"
 #include "framework/effects/EffectsKeeper.h"
 #include "framework/keepers/GameResourcesKeeper.h"
 #include "framework/keepers/Model.h"
@@ -51,6 +46,7 @@
 #include "persistence/profile/PlayerDataHandler.h"
 #include "persistence/save/DataManager.h"
 #include "tests/fixtures/TempDir.h"
+#include "tests/game/BackendGameSupport.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/fixtures/backend/TestBackend.h"
 #include "tests/framework/log/LogCapture.h"
@@ -60,54 +56,26 @@ namespace {
 constexpr double FrameSeconds = 0.05;
 constexpr const char* DeviceId = "device-online-e2e-7f3a9c21";
 
-// The host's interfaces must not decide whether a loopback test is online.
-class AlwaysReachable : public Services::IInternetReachability {
-public:
-    bool IsInternetReachable() override { return true; }
-};
-
 class OnlineSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game_test::ResetGameState();
         ASSERT_TRUE(backend.Start());
-        WriteConfig();
-        clock.SetFrameStep(FrameSeconds);
-        engine::Time::SetCurrent(&clock);
-        engine::MainThread::BindToCurrentThread();
-        engine::Application::SetPersistentDataPath(dataDir.Path());
-        engine::PlayerPrefs::Open(dataDir.Path());
-        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::string(DeviceId));
+        game_test::WriteBackendConfig(configDir.Path(), backend);
+        game_test::StartDevice(clock, FrameSeconds, dataDir.Path(), DeviceId);
     }
     void TearDown() override {
         loop.Shutdown();
         bootstrap.reset();
         backend.Stop();
         game_test::ResetGameState();
-        engine::PlayerPrefs::Close();
-        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::nullopt);
-        engine::Time::SetCurrent(nullptr);
-    }
-
-    // The shipped config, with only the discovery address changed.
-    void WriteConfig() {
-        const std::filesystem::path shipped = std::filesystem::path(BRAMBLEHOLT_SOURCE_DIR) / "assets" / "config";
-        std::filesystem::copy(shipped, configDir.Path(), std::filesystem::copy_options::recursive |
-                                                             std::filesystem::copy_options::overwrite_existing);
-        const auto file = configDir.Path() / "NimbrelSettingsRegistry.json";
-        nlohmann::json registry = nlohmann::json::parse(std::ifstream(file));
-        ASSERT_FALSE(registry.at("RegistryItems").empty());
-        registry["RegistryItems"][0]["ConfigUrl"] = backend.ConfigurationUrl();
-        std::ofstream(file) << registry.dump(2);
+        game_test::StopDevice();
     }
 
     void Boot() {
         bootstrap = std::make_unique<Bootstrap::GameBootstrap>(configDir.Path());
         Game::CompositionRoot::Compose(*bootstrap);
-        ASSERT_TRUE(bootstrap->Table().Provide("CheckInternetConnectionService", [](engine::di::Container& container) {
-            container.Bind<Services::IInternetReachability>().To<AlwaysReachable>().AsSingle();
-            Utils::InjectionExtensions::InstallService<Services::CheckInternetConnectionService>(container);
-        }));
+        ASSERT_TRUE(game_test::ProvideAlwaysReachable(*bootstrap));
         ASSERT_TRUE(bootstrap->Start());
     }
     // Frames until the condition holds. What it waits for comes from other

@@ -22,14 +22,9 @@
 #include "engine/crypto/Gzip.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
-#include "engine/sdk/DeviceInfo.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "framework/bootstrap/BindingTable.h"
 #include "framework/bootstrap/GameBootstrap.h"
-#include "framework/bootstrap/InjectionExtensions.h"
 #include "framework/config/NetworkSettings.h"
-#include "framework/context/CheckInternetConnectionService.h"
-#include "framework/context/IInternetReachability.h"
 #include "framework/session/App.h"
 #include "framework/signals/ProgressSignals.h"
 #include "game/CompositionRoot.h"
@@ -40,6 +35,7 @@
 #include "tests/fixtures/PumpUntil.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/fixtures/backend/TestBackend.h"
+#include "tests/game/BackendGameSupport.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/framework/log/LogCapture.h"
 
@@ -47,11 +43,6 @@ namespace {
 
 constexpr double FrameSeconds = 0.05;
 constexpr const char* DeviceId = "device-choice-e2e-5b1d0e77";
-
-class AlwaysReachable : public Services::IInternetReachability {
-public:
-    bool IsInternetReachable() override { return true; }
-};
 
 // The test's hand on the chooser: it records what was shown and answers when told.
 struct ChooserState {
@@ -84,35 +75,19 @@ protected:
         game_test::ResetGameState();
         chooserState = {};
         ASSERT_TRUE(backend.Start());
-        const std::filesystem::path shipped = std::filesystem::path(BRAMBLEHOLT_SOURCE_DIR) / "assets" / "config";
-        std::filesystem::copy(shipped, configDir.Path(), std::filesystem::copy_options::recursive |
-                                                             std::filesystem::copy_options::overwrite_existing);
-        const auto file = configDir.Path() / "NimbrelSettingsRegistry.json";
-        nlohmann::json registry = nlohmann::json::parse(std::ifstream(file));
-        registry["RegistryItems"][0]["ConfigUrl"] = backend.ConfigurationUrl();
-        std::ofstream(file) << registry.dump(2);
-        clock.SetFrameStep(FrameSeconds);
-        engine::Time::SetCurrent(&clock);
-        engine::MainThread::BindToCurrentThread();
-        engine::Application::SetPersistentDataPath(dataDir.Path());
-        engine::PlayerPrefs::Open(dataDir.Path());
-        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::string(DeviceId));
+        game_test::WriteBackendConfig(configDir.Path(), backend);
+        game_test::StartDevice(clock, FrameSeconds, dataDir.Path(), DeviceId);
     }
     void TearDown() override {
         Stop();
         backend.Stop();
         game_test::ResetGameState();
-        engine::PlayerPrefs::Close();
-        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::nullopt);
-        engine::Time::SetCurrent(nullptr);
+        game_test::StopDevice();
     }
     void Boot() {
         bootstrap = std::make_unique<Bootstrap::GameBootstrap>(configDir.Path());
         Game::CompositionRoot::Compose(*bootstrap);
-        ASSERT_TRUE(bootstrap->Table().Provide("CheckInternetConnectionService", [](engine::di::Container& c) {
-            c.Bind<Services::IInternetReachability>().To<AlwaysReachable>().AsSingle();
-            Utils::InjectionExtensions::InstallService<Services::CheckInternetConnectionService>(c);
-        }));
+        ASSERT_TRUE(game_test::ProvideAlwaysReachable(*bootstrap));
         ASSERT_TRUE(bootstrap->Table().Provide("ProgressChooser", [](engine::di::Container& c) {
             c.Bind<Data::IProgressChooser>().To<TestChooser>().AsSingle();
         }));

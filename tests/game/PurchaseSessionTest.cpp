@@ -22,14 +22,9 @@
 #include "engine/crypto/Bytes.h"
 #include "engine/crypto/Gzip.h"
 #include "engine/di/Container.h"
-#include "engine/sdk/DeviceInfo.h"
 #include "engine/sdk/LocalStorePlatform.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "framework/bootstrap/GameBootstrap.h"
-#include "framework/bootstrap/InjectionExtensions.h"
 #include "framework/config/NetworkSettings.h"
-#include "framework/context/CheckInternetConnectionService.h"
-#include "framework/context/IInternetReachability.h"
 #include "framework/session/App.h"
 #include "game/CompositionRoot.h"
 #include "services/iap/Purchaser.h"
@@ -37,6 +32,7 @@
 #include "tests/fixtures/TempDir.h"
 #include "tests/fixtures/backend/TestBackend.h"
 #include "tests/framework/log/LogCapture.h"
+#include "tests/game/BackendGameSupport.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace {
@@ -44,11 +40,6 @@ namespace {
 constexpr double FrameSeconds = 0.05;
 constexpr const char* DeviceId = "device-store-e2e-41b7d0";
 constexpr const char* PackSku = "com.tessel.brambleholt.pack_diamonds_small";
-
-class AlwaysReachable : public Services::IInternetReachability {
-public:
-    bool IsInternetReachable() override { return true; }
-};
 
 TEST(ServicesBindings, NoOutsideServiceOfTheGameIsLeftUnbound) {
     Bootstrap::GameBootstrap bootstrap;
@@ -68,19 +59,8 @@ protected:
         game_test::ResetGameState();
         Purchaser::ResetInstance();
         ASSERT_TRUE(backend.Start());
-        const std::filesystem::path shipped = std::filesystem::path(BRAMBLEHOLT_SOURCE_DIR) / "assets" / "config";
-        std::filesystem::copy(shipped, configDir.Path(), std::filesystem::copy_options::recursive |
-                                                             std::filesystem::copy_options::overwrite_existing);
-        const auto file = configDir.Path() / "NimbrelSettingsRegistry.json";
-        nlohmann::json registry = nlohmann::json::parse(std::ifstream(file));
-        registry["RegistryItems"][0]["ConfigUrl"] = backend.ConfigurationUrl();
-        std::ofstream(file) << registry.dump(2);
-        clock.SetFrameStep(FrameSeconds);
-        engine::Time::SetCurrent(&clock);
-        engine::MainThread::BindToCurrentThread();
-        engine::Application::SetPersistentDataPath(dataDir.Path());
-        engine::PlayerPrefs::Open(dataDir.Path());
-        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::string(DeviceId));
+        game_test::WriteBackendConfig(configDir.Path(), backend);
+        game_test::StartDevice(clock, FrameSeconds, dataDir.Path(), DeviceId);
     }
     void TearDown() override {
         loop.Shutdown();
@@ -88,17 +68,12 @@ protected:
         backend.Stop();
         game_test::ResetGameState();
         Purchaser::ResetInstance();
-        engine::PlayerPrefs::Close();
-        engine::sdk::DeviceInfo::SetDeviceUniqueIdentifierForTests(std::nullopt);
-        engine::Time::SetCurrent(nullptr);
+        game_test::StopDevice();
     }
     void Boot() {
         bootstrap = std::make_unique<Bootstrap::GameBootstrap>(configDir.Path());
         Game::CompositionRoot::Compose(*bootstrap);
-        ASSERT_TRUE(bootstrap->Table().Provide("CheckInternetConnectionService", [](engine::di::Container& container) {
-            container.Bind<Services::IInternetReachability>().To<AlwaysReachable>().AsSingle();
-            Utils::InjectionExtensions::InstallService<Services::CheckInternetConnectionService>(container);
-        }));
+        ASSERT_TRUE(game_test::ProvideAlwaysReachable(*bootstrap));
         ASSERT_TRUE(bootstrap->Start());
     }
     // Frames until the condition holds. What it waits for comes from other
