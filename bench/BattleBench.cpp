@@ -3,38 +3,19 @@
 // a row, each with its enemy sized from the army.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
+#include "bench/BenchBundledKingdom.h"
 #include "combat/CombatServices.h"
 #include "combat/expedition/ExpeditionBattleSystem.h"
 #include "combat/military/MilitaryKeepers.h"
-#include "economy/inventory/InventoryBridge.h"
 #include "economy/inventory/InventoryKeeper.h"
-#include "engine/core/Application.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Debug.h"
 #include "engine/core/Random.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "engine/storage/PlayerPrefsStore.h"
-#include "framework/keepers/Model.h"
-#include "framework/keepers/ResourcesKeeper.h"
 #include "framework/util/RandomTool.h"
 
 namespace {
 
-struct BundledKingdom {
-    BundledKingdom() {
-        engine::Debug::SetStderrEnabled(false);
-        engine::Time::SetCurrent(&clock);
-        engine::PlayerPrefs::SetStore(&prefs);
-        engine::Application::SetAssetsPath(std::filesystem::path(BRAMBLEHOLT_SOURCE_DIR) / "assets");
-        Model::Instance().InitKeepers();
-        InventoryBridge& bridge = InventoryBridge::Instance();
-        bridge.BeginUpdate();
-        for (const auto& row : ResourcesKeeper::Instance()) bridge.AddToInventory(row->Id, 0, nullptr);
-        bridge.EndUpdate();
-    }
+struct BundledKingdom : bench::BundledTables {
     // count of every soldier kind the player can own, and plenty of ammunition.
     void Army(float count, float healthBonus) {
         InventoryKeeper& inventory = InventoryKeeper::Instance();
@@ -45,8 +26,6 @@ struct BundledKingdom {
         inventory.GetById("!hp")->Count = healthBonus;
     }
 
-    engine::ManualClock clock;
-    engine::PlayerPrefsStore prefs;
     CombatServices services;
 };
 

@@ -3,38 +3,22 @@
 // most rows pass.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
+#include "bench/BenchBundledKingdom.h"
 #include "economy/inventory/InventoryBridge.h"
 #include "economy/inventory/InventoryKeeper.h"
 #include "economy/rewards/RewardsKeeper.h"
-#include "engine/core/Application.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Debug.h"
 #include "engine/core/Random.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "engine/storage/PlayerPrefsStore.h"
-#include "framework/keepers/Model.h"
-#include "framework/keepers/ResourcesKeeper.h"
 #include "framework/util/RandomTool.h"
 
 namespace {
 
 constexpr int rolls = 10000;
 
-struct BundledKingdom {
+// Every resource the tables pay exists in the inventory.
+struct BundledKingdom : bench::BundledTables {
     BundledKingdom() {
-        engine::Debug::SetStderrEnabled(false);
-        engine::Time::SetCurrent(&clock);
-        engine::PlayerPrefs::SetStore(&prefs);
-        engine::Application::SetAssetsPath(std::filesystem::path(BRAMBLEHOLT_SOURCE_DIR) / "assets");
-        Model::Instance().InitKeepers();
-        // Every resource the tables pay exists in the inventory, as in a running game.
-        InventoryBridge& bridge = InventoryBridge::Instance();
-        bridge.BeginUpdate();
-        for (const auto& row : ResourcesKeeper::Instance()) bridge.AddToInventory(row->Id, 0, nullptr);
-        bridge.EndUpdate();
         size_t most = 0;
         for (const auto& row : RewardsKeeper::Instance()) {
             const size_t size = RewardsKeeper::Instance().GetAllByTag(row->Tag).size();
@@ -46,8 +30,6 @@ struct BundledKingdom {
         table = RewardsKeeper::Instance().GetAllByTag(largest);
     }
 
-    engine::ManualClock clock;
-    engine::PlayerPrefsStore prefs;
     std::string largest;
     RewardsKeeper::ItemList table;
 };
