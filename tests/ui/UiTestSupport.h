@@ -135,6 +135,8 @@ protected:
 
         root = BuildMainScreen();
         ASSERT_NE(root, nullptr);
+        BuildMore(*root);
+        if (HasFatalFailure()) return;
         root->InjectAll(container);
         popups = root->GetComponentInChildren<PopupsController>(true);
         host = root->GetComponentInChildren<ModificationPanelBehaviour>(true);
@@ -145,6 +147,8 @@ protected:
     }
     // Screens bind the services their own popups take here.
     virtual void BindMore() {}
+    // What a test adds to the shipped main screen before it is injected.
+    virtual void BuildMore(engine::GameObject& /*root*/) {}
     void TearDown() override {
         loop.Shutdown();
         ResetUiState();
