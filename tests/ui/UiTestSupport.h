@@ -39,6 +39,7 @@
 #include "framework/session/IAges.h"
 #include "framework/signals/EventController.h"
 #include "framework/signals/InstallSignals.h"
+#include "tests/ui/lists/ListFixture.h"
 #include "ui/navigation/NavigationPanel.h"
 #include "ui/navigation/TabButton.h"
 #include "ui/popups/InfoPopup.h"
@@ -80,29 +81,15 @@ private:
     uint64_t lastId = 0;
 };
 
+// The lists' state and the main screen's own singletons.
 inline void ResetUiState() {
-    engine::SceneManager::ResetForTests();
-    engine::Application::ResetForTests();
-    engine::FrameEvents::Clear();
-    engine::MainThread::Clear();
-    engine::Screen::Reset();
-    engine::Input::Reset();
-    engine::TweenManager::ResetForTests();
+    lists_test::ResetListState();
     PopupsController::ResetInstance();
     TopBar::ResetInstance();
     UIRoot::ResetInstance();
     MainBackgroundController::ResetInstance();
     NavigationPanel::Reset();
     TabButton::AlreadyUnlockedTabs().clear();
-    Model::ResetInstance();
-    ResourcesKeeper::ResetInstance();
-    GameResourcesKeeper::ResetInstance();
-    EffectsKeeper::ResetInstance();
-    RulesKeeper::ResetInstance();
-    LocalizationKeeper::ResetInstance();
-    ModificationsKeeper::ResetInstance();
-    InventoryBridge::ResetInstance();
-    InventoryKeeper::ResetInstance();
     EventController::ResetInstance();
 }
 
