@@ -64,6 +64,20 @@ void UIQueryListCreator::ForgetDestroyedCells() {
     _currentLife.resize(kept);
 }
 
+void UIQueryListCreator::DropCells(const Setters& removed) {
+    if (removed.empty()) return;
+    std::size_t kept = 0;
+    for (std::size_t c = 0; c < _current->size(); ++c) {
+        IQueryObjectSetter* setter = (*_current)[c];
+        if (std::find(removed.begin(), removed.end(), setter) != removed.end()) continue;
+        (*_current)[kept] = setter;
+        _currentLife[kept] = _currentLife[c];
+        ++kept;
+    }
+    _current->resize(kept);
+    _currentLife.resize(kept);
+}
+
 UIQueryListCreator::Setters UIQueryListCreator::GetChildSetters() {
     Setters found;
     found.reserve(16);
@@ -155,19 +169,7 @@ int UIQueryListCreator::Synchronise(const UIQueryResult& result, UIPresenter* in
         }
         _itemsChanged = true;
     }
-    if (!_toRemoveSetterItems.empty()) {
-        std::size_t kept = 0;
-        for (std::size_t c = 0; c < _current->size(); ++c) {
-            IQueryObjectSetter* setter = (*_current)[c];
-            if (std::find(_toRemoveSetterItems.begin(), _toRemoveSetterItems.end(), setter) != _toRemoveSetterItems.end())
-                continue;
-            (*_current)[kept] = setter;
-            _currentLife[kept] = _currentLife[c];
-            ++kept;
-        }
-        _current->resize(kept);
-        _currentLife.resize(kept);
-    }
+    DropCells(_toRemoveSetterItems);
     for (std::size_t i = 0; i < _working.size(); ++i) {
         if (taken[i]) continue;
         engine::GameObject* made = CreateElement();

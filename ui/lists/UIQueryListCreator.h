@@ -68,6 +68,8 @@ protected:
     engine::GameObject* CreateElement(engine::GameObject* parent = nullptr, bool active = true);
     // Drops cells whose object was destroyed by someone else.
     void ForgetDestroyedCells();
+    // Drops the cells a synchronisation destroyed; the others keep their order.
+    void DropCells(const Setters& removed);
     void CollectSetters(engine::GameObject& node, Setters& into, bool isRoot) const;
 
     std::optional<Setters> _current;

@@ -95,20 +95,7 @@ void UIQueryPairListCreator::ProcessQueryResult(const UIQueryResult& result, UIP
             _itemsToRemoveSetterBuffer.push_back(setter);
         }
     }
-    if (!_itemsToRemoveSetterBuffer.empty()) {
-        std::size_t kept = 0;
-        for (std::size_t c = 0; c < _current->size(); ++c) {
-            IQueryObjectSetter* setter = (*_current)[c];
-            if (std::find(_itemsToRemoveSetterBuffer.begin(), _itemsToRemoveSetterBuffer.end(), setter) !=
-                _itemsToRemoveSetterBuffer.end())
-                continue;
-            (*_current)[kept] = setter;
-            _currentLife[kept] = _currentLife[c];
-            ++kept;
-        }
-        _current->resize(kept);
-        _currentLife.resize(kept);
-    }
+    DropCells(_itemsToRemoveSetterBuffer);
 
     ModificatorsPackCtrl* pack = nullptr;
     engine::Handle<ModificatorsPackCtrl> packAlive;
