@@ -232,8 +232,13 @@ void ExpansionBattleSystem::Win(SimulationResult& result, float playerPower, flo
     for (const auto& found : loot.TryApplyRewards(BattleData.playerDamage, BattleData.playeHealth,
                                                   loot.GetAllByTag("ExpansionBattleSystemReward"), true)) {
         if (found.ItemId == "expansion") continue;
-        result.LogText += LocalizationKeeper::Format("\n{0}:{1}", {LocalizationKeeper::Instance().Localize(found.ItemId),
-                                                                    found.Amount});
+        // Named as the rest of the game names the good (its id is no text), in at most two places.
+        std::string name = found.Localization;
+        if (name.empty())
+            if (auto row = resourceRow(found.ItemId)) name = row->NameLocId;
+        if (name.empty()) name = found.ItemId;
+        result.LogText += LocalizationKeeper::Format(
+            "\n{0}:{1}", {LocalizationKeeper::Instance().Localize(name), engine::text::RoundHalfToEven(found.Amount, 2)});
     }
     if (engine::Random::Value() < 0.02f) {
         SendEvent("Expansion_heirloom_received");

@@ -1,5 +1,7 @@
 #include "screens/military/BattlePresentation.h"
 
+#include <cstddef>
+
 #include "combat/battle/BattleSystem.h"
 #include "combat/expedition/Expedition.h"
 #include "combat/expedition/ExpeditionBattleSystem.h"
@@ -13,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/text/Format.h"
+#include "engine/text/NumberFormatter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/ScrollRect.h"
@@ -150,6 +153,16 @@ void BattleInfoPopup::AddResource(const RewardResultData& data) {
     std::string textId = data.Localization;
     if (textId.empty() && data.Resource) textId = data.Resource->NameLocId;
     if (textId.empty()) return;
+    // A battle pays some goods from more than one table (the band's coins and the loot's): one line each.
+    if (!data.IsThatAHeirloom && data.Resource)
+        for (std::size_t i = 0; i < _rewards.size(); ++i) {
+            RewardResultData& shown = _rewards[i];
+            if (shown.IsThatAHeirloom || shown.Resource != data.Resource) continue;
+            shown.Ammount += data.Ammount;
+            if (FoundResourceLabel* label = _lines[i].Get())
+                if (engine::Text* amount = label->ammount.Get()) amount->SetText(AmountText(shown.Ammount));
+            return;
+        }
     engine::GameObject* line = AddLine();
     auto* label = line ? line->GetComponent<FoundResourceLabel>() : nullptr;
     if (label) {
@@ -161,13 +174,16 @@ void BattleInfoPopup::AddResource(const RewardResultData& data) {
         } else {
             if (engine::Text* name = label->resources.Get())
                 name->SetText(LocalizationKeeper::Instance().Localize(textId));
-            if (engine::Text* amount = label->ammount.Get()) amount->SetText(engine::text::Format("{0:F2}", data.Ammount));
+            if (engine::Text* amount = label->ammount.Get()) amount->SetText(AmountText(data.Ammount));
             if (engine::Image* icon = label->icon.Get(); icon && data.Resource)
                 icon->SetSprite(GameResourcesKeeper::Instance().GetSpriteById(data.Resource->IconId, true));
         }
     }
     _rewards.push_back(data);
+    _lines.emplace_back(label);
 }
+
+std::string BattleInfoPopup::AmountText(float amount) { return engine::text::ToString(amount, "0.##"); }
 
 void BattleInfoPopup::AddResources(const std::vector<RewardResultData>& list) {
     for (const RewardResultData& data : list) AddResource(data);

@@ -85,6 +85,8 @@ public:
     void AddResource(const RewardResultData& data);
     void AddResources(const std::vector<RewardResultData>& list);
     void AddEmptyResource();
+    // A find's amount: whole counts without decimals, at most two places.
+    static std::string AmountText(float amount);
     void ShowHeirloomRewardPopup();
     void SetText(const std::string& text) override;
     void ScrollToBottom();
@@ -106,6 +108,7 @@ private:
     engine::GameObject* AddLine();
 
     std::vector<RewardResultData> _rewards;
+    std::vector<engine::Handle<FoundResourceLabel>> _lines;
     bool _showHeirloomRewardPopup = false;
     bool closeEventRun = false;
     bool buttonsBound = false;

@@ -193,10 +193,16 @@ TEST_F(Sea, TheEnemyFleetGrowsWithEveryWonExpansionAndIsNeverScaledByChance) {
 
 TEST_F(Sea, AWinAppliesTheTableAndLogsAllButTheExpansionCounter) {
     AddLoot("ExpansionBattleSystemReward", "territory", "5");
+    AddLoot("ExpansionBattleSystemReward", "coin", "1/3");
     AddLoot("ExpansionBattleSystemReward", "expansion", "1");
+    ResourcesKeeper::Instance().GetById("territory")->NameLocId = "territory_loc";
+    AddText("territory_loc", "Land");
+    ResourcesKeeper::Instance().GetById("coin")->NameLocId = "coin_loc";
+    AddText("coin_loc", "Coins");
     auto battle = Fight("sloop");
     const std::string& log = battle->Result->LogText;
-    EXPECT_NE(log.find("\nTerritory:5\n"), std::string::npos) << log;
+    // Goods by their names, not their ids; amounts in at most two places.
+    EXPECT_NE(log.find("\nLand:5\nCoins:0.33\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("expansion:"), std::string::npos);
     EXPECT_FLOAT_EQ(CountOf("territory"), 5);
     EXPECT_FLOAT_EQ(CountOf("expansion"), 1);

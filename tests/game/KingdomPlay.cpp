@@ -117,6 +117,20 @@ void KingdomPlayTest::Drag(engine::Vector2 from, engine::Vector2 by) {
     Frames(20);
 }
 
+void KingdomPlayTest::TapBeside(engine::GameObject& shade, const std::string& panelName) {
+    engine::Canvas::ForceUpdateCanvases();
+    engine::GameObject* panel = shade.FindChild(panelName);
+    ASSERT_NE(panel, nullptr) << panelName;
+    const auto around = engine::RectTransform::Of(shade)->WorldRect();
+    const auto inside = engine::RectTransform::Of(*panel)->WorldRect();
+    ASSERT_GT(inside.x - around.x, 20) << "no room beside " << panelName;
+    // Halfway between the panel's edge and the shade's, where nothing else is drawn.
+    events.Process();
+    events.Tap({(around.x + inside.x) / 2, inside.Center().y});
+    loop.RunFrame();
+    Frames(20);
+}
+
 bool KingdomPlayTest::ScrollIntoView(engine::GameObject& target) {
     engine::ScrollRect* scroll = target.GetComponentInParent<engine::ScrollRect>();
     if (!scroll || !scroll->Viewport()) return true;

@@ -71,6 +71,7 @@ protected:
     void PlayMarket();
     void PlayDocks();
     void PlayCasinoAndTrain();
+    void PlaySeaAndLeaders();
     void PlayLegacy();
 
     void StartGame();
@@ -85,6 +86,8 @@ protected:
     // A tap where a finger would land on the object, then a moment to react.
     void Tap(const std::string& path, int framesAfter = 20);
     void TapObject(engine::GameObject& target, int framesAfter = 20);
+    // A tap on the shade around a panel, beside the panel: what closes a game drawn over a window.
+    void TapBeside(engine::GameObject& shade, const std::string& panelName);
     // A finger drawn across the screen from a point.
     void Drag(engine::Vector2 from, engine::Vector2 by);
     // Drags the list the target sits in until the target shows; false if it never does.
@@ -115,8 +118,9 @@ protected:
     void Invest(const std::string& tree, float upTo);
     // Crafts from the crafting window, taps times, each once the goods are there.
     void Craft(const std::string& recipe, int taps);
-    // Buys the market's batch of resource for a diamond, checking its size against the data.
-    void BuyForDiamond(const std::string& resource);
+    // Buys the market's batch of resource for one currency (coin or diamond), batches times,
+    // checking its size against the data.
+    void BuyAtMarket(const std::string& resource, const std::string& currency, int batches = 1);
     // Sends an expedition from the military window with chance as given and fights the
     // battle it meets to its end; false with a failure when it meets none.
     bool FightExpedition(engine::IRandomSource& chance, const std::string& shotName);

@@ -15,7 +15,7 @@ TEST_F(KingdomPlayTest, ANewKingdomPlayedThroughItsWindows) {
     const std::vector<std::function<void()>> phases = {
         [this] { PlayFirstHour(); }, [this] { PlayFirstCraftsAndAge(); }, [this] { PlayMilitary(); },
         [this] { PlayMarket(); },    [this] { PlayDocks(); },             [this] { PlayCasinoAndTrain(); },
-        [this] { PlayLegacy(); }};
+        [this] { PlaySeaAndLeaders(); }, [this] { PlayLegacy(); }};
     for (const auto& phase : phases) {
         phase();
         if (HasFatalFailure()) break;

@@ -1,5 +1,5 @@
 // Luck and iron: a second library, gambling opens the casino where gold from
-// the market is bet on a coin flip; mining and ironworking bring the iron age,
+// the market is bet on a coin flip and coins on the tile cards; mining and ironworking bring the iron age,
 // an ore store and iron from the market build a cargo train, which is set to
 // bring clay for its coal and coins.
 
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "economy/casino/TilesCardsGame.h"
 #include "economy/trade/TradeKeepers.h"
 #include "economy/trade/Trader.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ScrollSnapPicker.h"
+#include "engine/text/Format.h"
 #include "screens/casino/CasinoWindow.h"
 #include "screens/market/MarketWindow.h"
 #include "screens/transportation/TradePopup.h"
@@ -23,24 +25,28 @@
 
 namespace kingdom_play {
 
-void KingdomPlayTest::BuyForDiamond(const std::string& resource) {
+void KingdomPlayTest::BuyAtMarket(const std::string& resource, const std::string& currency, int batches) {
     engine::GameObject* window = OpenTab("Market", "MarketWindow");
     ASSERT_NE(window, nullptr);
-    MarketCellByDiamondSetter* cell = nullptr;
-    for (auto* found : window->GetComponentsInChildren<MarketCellByDiamondSetter>(false))
-        if (found->Lot() && found->Lot()->Resource && found->Lot()->Resource->Id == resource) cell = found;
-    ASSERT_NE(cell, nullptr) << "no " << resource << " for diamonds";
-    const float batch = Count("!market_bonus") * TradeKeeper::Instance().GetTradeRatio(resource, "diamond");
+    MarketCellSetter* cell = nullptr;
+    for (auto* found : window->GetComponentsInChildren<MarketCellSetter>(false))
+        if (found->Lot() && found->Lot()->Resource && found->Lot()->Resource->Id == resource &&
+            found->Lot()->Currency == currency)
+            cell = found;
+    ASSERT_NE(cell, nullptr) << "no " << resource << " for " << currency;
+    const float batch = Count("!market_bonus") * TradeKeeper::Instance().GetTradeRatio(resource, currency);
     EXPECT_FLOAT_EQ(cell->Lot()->Count, batch);
     auto* button = cell->GetGameObject().GetComponentInChildren<engine::Button>();
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(ScrollIntoView(button->GetGameObject()));
-    const float diamonds = Count("diamond");
-    const float stock = Count(resource);
-    const float max = Max(resource);
-    TapObject(button->GetGameObject(), 1);
-    EXPECT_EQ(Count("diamond"), diamonds - 1);
-    EXPECT_NEAR(Count(resource), max > 0 ? std::min(stock + batch, max) : stock + batch, Slack(resource)) << resource;
+    for (int i = 0; i < batches; ++i) {
+        const float paid = Count(currency);
+        const float stock = Count(resource);
+        const float max = Max(resource);
+        TapObject(button->GetGameObject(), 1);
+        EXPECT_NEAR(Count(currency), paid - 1, currency == "diamond" ? 0 : Slack(currency)) << resource;
+        EXPECT_NEAR(Count(resource), max > 0 ? std::min(stock + batch, max) : stock + batch, Slack(resource)) << resource;
+    }
 }
 
 void KingdomPlayTest::PlayCasinoAndTrain() {
@@ -51,7 +57,7 @@ void KingdomPlayTest::PlayCasinoAndTrain() {
     ASSERT_GE(Count("!Casino_tab"), 1) << "gambling opened no casino";
 
     // A coin flip for gold bought at the market: the stake won or lost at once.
-    BuyForDiamond("gold");
+    BuyAtMarket("gold", "diamond");
     if (HasFatalFailure()) return;
     {
         engine::GameObject* window = OpenTab("Casino", "CasinoWindow");
@@ -76,6 +82,78 @@ void KingdomPlayTest::PlayCasinoAndTrain() {
         Frames(60);
         Shot("44-coin-flip");
         EXPECT_FLOAT_EQ(Count("gold"), outcome.Win ? gold + 10 : gold - 10) << "the coin only shows it";
+        TapBeside(casino->BetGameTab->GetGameObject(), "Panel");
+        EXPECT_TRUE(casino->MainTab->GetGameObject().ActiveInHierarchy()) << "a tap beside the coin closes its game";
+    }
+
+    // The tile cards: the smallest bet, then cards turned until the steps run out.
+    {
+        engine::GameObject* window = OpenTab("Casino", "CasinoWindow");
+        ASSERT_NE(window, nullptr);
+        auto* casino = window->GetComponent<CasinoWindow>();
+        ASSERT_NE(casino, nullptr);
+        ASSERT_TRUE(casino->tilesGameButton->GetGameObject().ActiveInHierarchy()) << "gambling shows the card game";
+        TapObject(casino->tilesGameButton->GetGameObject());
+        auto* tiles = casino->TilesGameTab->GetGameObject().GetComponent<TileGameScreen>();
+        ASSERT_TRUE(tiles && tiles->GetGameObject().ActiveInHierarchy()) << "the card game did not open";
+        ASSERT_EQ(tiles->Cards().size(), 36u) << "a field of six by six";
+        Shot("49-tile-cards");
+        // The stake is what its button says.
+        auto* stakeLabel = tiles->BetButton->GetGameObject().GetComponentInChildren<engine::Text>();
+        ASSERT_NE(stakeLabel, nullptr);
+        const float stake = std::stof(stakeLabel->GetText());
+        const float coins = Count("coin");
+        const float tokens = Count("token");
+        const float locks = Count("lock");
+        const float games = Count("!cardFlipPlayCount");
+        TapObject(tiles->BetButton->GetGameObject(), 2);
+        EXPECT_NEAR(Count("coin"), coins - stake, Slack("coin"));
+        EXPECT_EQ(Count("!cardFlipPlayCount"), games + 1);
+        const TilesCardsGame& game = tiles->Manager().Game();
+        ASSERT_TRUE(game.CanMove()) << "the bet started no game";
+        const int startSteps = game.StepsLeft();
+        int turned = 0;
+        for (TileGameButton* card : tiles->Cards()) {
+            if (!game.CanMove()) break;
+            // A cross may have turned it already.
+            if (game.GetCellType(card->PosX, card->PosY) != TilesCardsGame::CellType::Unopen) continue;
+            TapObject(card->GetGameObject(), 20);
+            ASSERT_NE(game.GetCellType(card->PosX, card->PosY), TilesCardsGame::CellType::Unopen)
+                << "the card did not turn";
+            ++turned;
+        }
+        ASSERT_FALSE(game.CanMove()) << "the steps never ran out";
+        Frames(20);
+        // What the turned cards show is what the kingdom got; steps cards gave the taps beyond the first steps.
+        float tokensShown = 0;
+        float locksShown = 0;
+        int steps = 0;
+        int opened = 0;
+        for (TileGameButton* card : tiles->Cards()) {
+            using Cell = TilesCardsGame::CellType;
+            const Cell type = game.GetCellType(card->PosX, card->PosY);
+            const float reward = game.GetCellReward(card->PosX, card->PosY);
+            if (type == Cell::Unopen) continue;
+            ++opened;
+            EXPECT_TRUE(card->isOpened()) << "a turned card shows its face";
+            if (type == Cell::BonusToken) {
+                tokensShown += reward;
+                EXPECT_GE(reward, 0.1f);
+                EXPECT_LE(reward, stake);
+            } else if (type == Cell::Lock) {
+                locksShown += reward;
+            } else if (type == Cell::AdditionalSteps || type == Cell::AdditionalSteps5X) {
+                steps += static_cast<int>(reward);
+            }
+        }
+        EXPECT_NEAR(Count("token"), tokens + tokensShown, 0.01f);
+        EXPECT_NEAR(Count("lock"), locks + locksShown, 0.01f);
+        if (opened < 36) EXPECT_EQ(turned, startSteps + steps) << "every tap takes a step";
+        ASSERT_TRUE(tiles->ResultPopup->GetGameObject().ActiveInHierarchy()) << "no result panel";
+        Shot("50-tile-cards-result");
+        EXPECT_EQ(tiles->ResultPopup->TokensWon->GetText(), engine::text::Format("{0:0.0}", tokensShown));
+        TapBeside(casino->TilesGameTab->GetGameObject(), "Panel");
+        EXPECT_TRUE(casino->MainTab->GetGameObject().ActiveInHierarchy()) << "a tap beside the cards closes their game";
     }
 
     // The iron age, an ore store for the iron, and iron and coal from the market.
@@ -93,10 +171,10 @@ void KingdomPlayTest::PlayCasinoAndTrain() {
     }
     EarnAndBuy("Facilities", "FacilitiesWindow", "FacilitiesHintPanel", "orestore", 1800);
     while (Count("iron") < -Change("cargotrain", "iron")) {
-        BuyForDiamond("iron");
+        BuyAtMarket("iron", "diamond");
         if (HasFatalFailure()) return;
     }
-    BuyForDiamond("coal");
+    BuyAtMarket("coal", "diamond");
     if (HasFatalFailure()) return;
 
     // The cargo train, then its route: clay, which nothing else here brings.

@@ -60,20 +60,7 @@ void KingdomPlayTest::PlayMarket() {
         engine::GameObject* window = OpenTab("Market", "MarketWindow");
         ASSERT_NE(window, nullptr);
         Shot("33-market");
-        MarketCellByCoinSetter* food = nullptr;
-        for (auto* cell : window->GetComponentsInChildren<MarketCellByCoinSetter>(false))
-            if (cell->Lot() && cell->Lot()->Resource && cell->Lot()->Resource->Id == "food") food = cell;
-        ASSERT_NE(food, nullptr) << "no food for coins";
-        const float batch = Count("!market_bonus") * TradeKeeper::Instance().GetTradeRatio("food", "coin");
-        EXPECT_FLOAT_EQ(food->Lot()->Count, batch);
-        auto* button = food->GetGameObject().GetComponentInChildren<engine::Button>();
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(ScrollIntoView(button->GetGameObject()));
-        const float coins = Count("coin");
-        const float stock = Count("food");
-        TapObject(button->GetGameObject(), 1);
-        EXPECT_NEAR(Count("coin"), coins - 1, Slack("coin"));
-        EXPECT_NEAR(Count("food"), std::min(stock + batch, Max("food")), Slack("food"));
+        BuyAtMarket("food", "coin");
     }
 
     // The merchant's deal, once the coins for it are there.

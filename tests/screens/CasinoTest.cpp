@@ -9,7 +9,10 @@
 
 #include "economy/casino/ICasinoReports.h"
 #include "engine/text/Format.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "screens/casino/CasinoWindow.h"
+#include "screens/resources/ResourcesStrip.h"
 #include "tests/screens/WindowFixture.h"
 
 namespace {
@@ -133,12 +136,25 @@ TEST_F(CasinoTest, ATapOnTheBareBackgroundClosesAGameAndATapOnItsPanelDoesNot) {
 }
 
 TEST_F(CasinoTest, TileCardsTurnOnTapShowTheirWinningsAndTheResultPanelEndsTheGame) {
+    // The game's strip of goods over the windows leaves them their least height.
+    ASSERT_TRUE(InstallResourcesPanel(*root));
     CasinoWindow& window = Open();
     SetCount("coin", 100);
     // Every card a bonus token of at least 0.1.
     SetCount("bonus_token_chance", 1);
     TileGameScreen& game = Tiles(window);
     ASSERT_EQ(game.Cards().size(), 36u);
+    // Every card shows whole in the window, under its header and clear of the tab bar.
+    engine::Canvas::ForceUpdateCanvases();
+    const auto shown = engine::RectTransform::Of(window.GetGameObject())->WorldRect();
+    const auto header = engine::RectTransform::Of(Find(window, "Header"))->WorldRect();
+    const auto bar = engine::RectTransform::Of(*root->FindChild("SafeArea/TabBar"))->WorldRect();
+    for (TileGameButton* card : game.Cards()) {
+        const auto at = engine::RectTransform::Of(card->GetGameObject())->WorldRect();
+        EXPECT_FALSE(at.Overlaps(header)) << "a card under the header at " << at.y;
+        EXPECT_FALSE(at.Overlaps(bar)) << "a card under the tab bar at " << at.y << " (bar at " << bar.y << ")";
+        EXPECT_TRUE(shown.Contains(at.Center()));
+    }
     EXPECT_TRUE(Shown(window, "TilesGameTab/Panel/BetPanel"));
     EXPECT_FALSE(Shown(window, "TilesGameTab/Panel/BetPanel/Bets/Bet50")) << "no large bets without Risk";
     game.OnBetClick(0);

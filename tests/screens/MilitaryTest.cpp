@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "combat/expedition/ExpeditionBattleSystem.h"
 #include "engine/assets/Resources.h"
@@ -347,6 +349,17 @@ TEST_F(MilitaryTest, AWonBattleShowsItsFindBeforeItBecomesClosable) {
     EXPECT_TRUE(popup->yesButton->GetGameObject().ActiveSelf());
     ASSERT_FALSE(popup->Rewards().empty());
     EXPECT_EQ(popup->Rewards().front().Resource->Id, "coin");
+    // The band's coins and the loot's are one line; a whole count reads without decimals.
+    std::map<std::string, int> lines;
+    for (const auto& reward : popup->Rewards())
+        if (!reward.IsThatAHeirloom) ++lines[reward.Resource->Id];
+    for (const auto& [id, shown] : lines) EXPECT_EQ(shown, 1) << id;
+    std::map<std::string, std::string> amounts;
+    for (auto* label : popup->GetGameObject().GetComponentsInChildren<FoundResourceLabel>(false))
+        amounts[label->resources->GetText()] = label->ammount->GetText();
+    EXPECT_EQ(amounts[LocalizationKeeper::Instance().Localize("battles_won_flag_loc")], "1");
+    EXPECT_EQ(BattleInfoPopup::AmountText(17.05f), "17.05");
+    EXPECT_EQ(BattleInfoPopup::AmountText(0.5f), "0.5");
     EXPECT_EQ(outside.sounds.back(), "stop");
     Shot("battle-won.png");
     EXPECT_EQ(Count("!footman"), 400) << "a win loses nobody";
