@@ -41,13 +41,18 @@ void KingdomPlayTest::Research(const std::string& technology, const std::string&
 }
 
 void KingdomPlayTest::Invest(const std::string& tree, float upTo) {
+    // The tree's panel stays open while the knowledge comes in, as a player would leave it.
+    HintPanelController* panel = nullptr;
     while (Count("!" + tree) < upTo) {
         ASSERT_TRUE(WaitUntil([&] { return Affordable(tree); }, 3600)) << "no knowledge to invest in " << tree;
-        engine::GameObject* window = OpenTab("Tech", "TechnologiesWindow");
-        ASSERT_NE(window, nullptr);
-        Tap(std::string(Host) + "TechnologiesWindow/Body/Tabs/Trees");
-        HintPanelController* panel = OpenPanel(*window, "TreeHintPanel", tree);
-        ASSERT_NE(panel, nullptr);
+        if (!panel || !panel->GetGameObject().ActiveInHierarchy() || !panel->ShowedModification() ||
+            panel->ShowedModification()->Id != tree) {
+            engine::GameObject* window = OpenTab("Tech", "TechnologiesWindow");
+            ASSERT_NE(window, nullptr);
+            Tap(std::string(Host) + "TechnologiesWindow/Body/Tabs/Trees");
+            panel = OpenPanel(*window, "TreeHintPanel", tree);
+            ASSERT_NE(panel, nullptr);
+        }
         const float invested = Count("!" + tree);
         const float knowledge = Count("knowledge");
         TapObject(*Descendant(panel->GetGameObject(), "Buy"), 1);
