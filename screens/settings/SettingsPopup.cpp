@@ -15,11 +15,9 @@
 #include "framework/signals/GameSignals.h"
 #include "framework/signals/LocalizationSignals.h"
 #include "framework/signals/ViewSignals.h"
-#include "ui/navigation/NavigationPanel.h"
 #include "ui/popups/PopupsController.h"
 #include "ui/root/IUiSound.h"
 #include "ui/topbar/TopBar.h"
-#include "ui/windows/ModificationPanelBehaviour.h"
 
 namespace {
 
@@ -201,13 +199,7 @@ void SettingsPopup::OnLanguageClick() {
 }
 
 void SettingsPopup::OnStatsClick() {
-    NavigationPanel* panel = NavigationPanel::Current();
-    if (panel) panel->MoveToQuestWindow();
-    if (panel && panel->_windowHost) {
-        if (auto* stats = dynamic_cast<IQuestStatistics*>(panel->_windowHost->GetCurrentWindow())) {
-            stats->OnStatsButtonClicked();
-        }
-    }
+    ShowQuestStatistics();
     PlaySound();
 }
 

@@ -113,7 +113,7 @@ void TopBar::PlaySound() {
     if (_sound) _sound->PlayDefaultSound();
 }
 
-void TopBar::OnAgeClicked() {
+void ShowQuestStatistics() {
     NavigationPanel* panel = NavigationPanel::Current();
     if (panel) panel->MoveToQuestWindow();
     if (panel && panel->_windowHost) {
@@ -121,6 +121,10 @@ void TopBar::OnAgeClicked() {
             stats->OnStatsButtonClicked();
         }
     }
+}
+
+void TopBar::OnAgeClicked() {
+    ShowQuestStatistics();
     PlaySound();
 }
 

@@ -44,6 +44,9 @@ public:
     virtual void OnStatsButtonClicked() = 0;
 };
 
+// Goes to the quest window and opens its statistics view.
+void ShowQuestStatistics();
+
 // The top of the main screen: the current age, the diamonds and shards, an
 // offline notice, and the buttons to the statistics, the settings and the shop.
 class TopBar final : public TesselSingleton<TopBar>, public Session::ITopBar {
