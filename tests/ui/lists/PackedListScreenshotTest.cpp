@@ -16,6 +16,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "tests/ui/UiTestSupport.h"
+#include "tests/ui/lists/PackFixture.h"
 #include "ui/hints/HintSequenceBehavour.h"
 #include "ui/hints/OpenHintCellButton.h"
 #include "ui/hints/PlainHintPanel.h"
@@ -60,18 +61,7 @@ REGISTER_TEMPLATE_COMPONENT(ShotBuildingCell);
 namespace {
 
 // Buildings that can be shown, by sort order.
-class BuildingPackList : public UIQueryPairListCreator {
-public:
-    bool NeedProcessThisObject(const Item& item) override {
-        auto* modification = dynamic_cast<Modification*>(item.get());
-        return modification && modification->CanActivate();
-    }
-    void PostprocessFoundItems(Items& items) override {
-        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            return static_cast<Modification&>(*a).SortOrder < static_cast<Modification&>(*b).SortOrder;
-        });
-    }
-};
+using BuildingPackList = lists_test::SortedPackList;
 
 class PackedListScreenshotTest : public MainScreenTest {
 protected:
