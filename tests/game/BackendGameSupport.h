@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -14,7 +16,10 @@
 #include "framework/bootstrap/InjectionExtensions.h"
 #include "framework/context/CheckInternetConnectionService.h"
 #include "framework/context/IInternetReachability.h"
+#include "tests/fixtures/PumpUntil.h"
+#include "tests/fixtures/TempDir.h"
 #include "tests/fixtures/backend/TestBackend.h"
+#include "tests/framework/log/LogCapture.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace game_test {
@@ -46,5 +51,52 @@ inline bool ProvideAlwaysReachable(Bootstrap::GameBootstrap& game,
         Utils::InjectionExtensions::InstallService<Services::CheckInternetConnectionService>(c);
     });
 }
+
+// The composed game over the shipped config pointed at the backend, as a
+// device of its own, with the config and its data in folders named after
+// the test. Boot composes and starts it.
+class BackendGameTest : public ::testing::Test {
+protected:
+    static constexpr double FrameSeconds = 0.05;
+
+    BackendGameTest(std::string deviceId, const std::string& folders)
+        : deviceId(std::move(deviceId)),
+          configDir("brambleholt-" + folders + "-config"),
+          dataDir("brambleholt-" + folders + "-data") {}
+
+    void SetUp() override {
+        ResetGameState();
+        ASSERT_TRUE(backend.Start());
+        WriteBackendConfig(configDir.Path(), backend);
+        StartDevice(clock, FrameSeconds, dataDir.Path(), deviceId);
+    }
+    void TearDown() override {
+        loop.Shutdown();
+        bootstrap.reset();
+        backend.Stop();
+        ResetGameState();
+        StopDevice();
+    }
+    void Boot() {
+        bootstrap = std::make_unique<Bootstrap::GameBootstrap>(configDir.Path());
+        Game::CompositionRoot::Compose(*bootstrap);
+        ASSERT_TRUE(ProvideAlwaysReachable(*bootstrap));
+        ASSERT_TRUE(bootstrap->Start());
+    }
+    // Frames until the condition holds. What it waits for comes from other
+    // threads (the backend, saves), so the bound is in real time, not frames.
+    bool StepUntil(const std::function<bool()>& done) {
+        return testing_support::PumpUntil(done, [&] { loop.RunFrame(); });
+    }
+
+    std::string deviceId;
+    testing_support::TestBackend backend;
+    testing_support::TempDir configDir;
+    testing_support::TempDir dataDir;
+    engine::ManualClock clock;
+    engine::FrameLoop loop;
+    LogCapture log;
+    std::unique_ptr<Bootstrap::GameBootstrap> bootstrap;
+};
 
 }  // namespace game_test

@@ -48,39 +48,24 @@
 
 namespace {
 
-constexpr double FrameSeconds = 0.05;
 constexpr const char* DeviceId = "device-wiring-5c0ffee1";
 
-class GameWiringTest : public ::testing::Test {
+class GameWiringTest : public game_test::BackendGameTest {
 protected:
+    GameWiringTest() : BackendGameTest(DeviceId, "wiring") {}
+
     void SetUp() override {
-        game_test::ResetGameState();
         engine::AudioSystem::ForceSilent(true);
-        ASSERT_TRUE(backend.Start());
-        game_test::WriteBackendConfig(configDir.Path(), backend);
-
-        game_test::StartDevice(clock, FrameSeconds, dataDir.Path(), DeviceId);
-
-        bootstrap = std::make_unique<Bootstrap::GameBootstrap>(configDir.Path());
-        Game::CompositionRoot::Compose(*bootstrap);
-        ASSERT_TRUE(game_test::ProvideAlwaysReachable(*bootstrap));
-        ASSERT_TRUE(bootstrap->Start());
+        BackendGameTest::SetUp();
+        if (HasFatalFailure()) return;
+        Boot();
     }
     void TearDown() override {
-        loop.Shutdown();
-        bootstrap.reset();
-        backend.Stop();
-        game_test::ResetGameState();
+        BackendGameTest::TearDown();
         engine::AudioSystem::ResetForTests();
         engine::AudioSystem::ForceSilent(false);
-        game_test::StopDevice();
     }
 
-    // Frames until the condition holds. What it waits for comes from other
-    // threads (the backend, saves), so the bound is in real time, not frames.
-    bool StepUntil(const std::function<bool()>& done) {
-        return testing_support::PumpUntil(done, [&] { loop.RunFrame(); });
-    }
     engine::di::Container& Project() { return *bootstrap->Container(); }
 
     // Booted, logged in and with a profile in place.
@@ -105,13 +90,6 @@ protected:
         return nlohmann::json::parse(backend.Profile().Text, nullptr, false);
     }
 
-    testing_support::TestBackend backend;
-    testing_support::TempDir configDir{"brambleholt-wiring-config"};
-    testing_support::TempDir dataDir{"brambleholt-wiring-data"};
-    engine::ManualClock clock;
-    engine::FrameLoop loop;
-    LogCapture log;
-    std::unique_ptr<Bootstrap::GameBootstrap> bootstrap;
     App* app = nullptr;
 };
 

@@ -53,50 +53,18 @@
 
 namespace {
 
-constexpr double FrameSeconds = 0.05;
 constexpr const char* DeviceId = "device-online-e2e-7f3a9c21";
 
-class OnlineSessionTest : public ::testing::Test {
+class OnlineSessionTest : public game_test::BackendGameTest {
 protected:
-    void SetUp() override {
-        game_test::ResetGameState();
-        ASSERT_TRUE(backend.Start());
-        game_test::WriteBackendConfig(configDir.Path(), backend);
-        game_test::StartDevice(clock, FrameSeconds, dataDir.Path(), DeviceId);
-    }
-    void TearDown() override {
-        loop.Shutdown();
-        bootstrap.reset();
-        backend.Stop();
-        game_test::ResetGameState();
-        game_test::StopDevice();
-    }
+    OnlineSessionTest() : BackendGameTest(DeviceId, "online") {}
 
-    void Boot() {
-        bootstrap = std::make_unique<Bootstrap::GameBootstrap>(configDir.Path());
-        Game::CompositionRoot::Compose(*bootstrap);
-        ASSERT_TRUE(game_test::ProvideAlwaysReachable(*bootstrap));
-        ASSERT_TRUE(bootstrap->Start());
-    }
-    // Frames until the condition holds. What it waits for comes from other
-    // threads (the backend, saves), so the bound is in real time, not frames.
-    bool StepUntil(const std::function<bool()>& done) {
-        return testing_support::PumpUntil(done, [&] { loop.RunFrame(); });
-    }
     // Game time only, up to seconds of it: for what play itself brings about.
     // Answers whether the condition came to hold.
     bool PlayUntil(const std::function<bool()>& done, double seconds) {
         for (int frames = static_cast<int>(seconds / FrameSeconds); frames > 0 && !done(); --frames) loop.RunFrame();
         return done();
     }
-
-    testing_support::TestBackend backend;
-    testing_support::TempDir configDir{"brambleholt-online-config"};
-    testing_support::TempDir dataDir{"brambleholt-online-data"};
-    engine::ManualClock clock;
-    engine::FrameLoop loop;
-    LogCapture log;
-    std::unique_ptr<Bootstrap::GameBootstrap> bootstrap;
 };
 
 TEST_F(OnlineSessionTest, AFreshDeviceLogsInAndUploadsItsProfileOnAServerSave) {

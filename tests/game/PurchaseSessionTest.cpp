@@ -37,7 +37,6 @@
 
 namespace {
 
-constexpr double FrameSeconds = 0.05;
 constexpr const char* DeviceId = "device-store-e2e-41b7d0";
 constexpr const char* PackSku = "com.tessel.brambleholt.pack_diamonds_small";
 
@@ -53,33 +52,17 @@ TEST(ServicesBindings, NoOutsideServiceOfTheGameIsLeftUnbound) {
     }
 }
 
-class PurchaseSessionTest : public ::testing::Test {
+class PurchaseSessionTest : public game_test::BackendGameTest {
 protected:
+    PurchaseSessionTest() : BackendGameTest(DeviceId, "store") {}
+
     void SetUp() override {
-        game_test::ResetGameState();
         Purchaser::ResetInstance();
-        ASSERT_TRUE(backend.Start());
-        game_test::WriteBackendConfig(configDir.Path(), backend);
-        game_test::StartDevice(clock, FrameSeconds, dataDir.Path(), DeviceId);
+        BackendGameTest::SetUp();
     }
     void TearDown() override {
-        loop.Shutdown();
-        bootstrap.reset();
-        backend.Stop();
-        game_test::ResetGameState();
+        BackendGameTest::TearDown();
         Purchaser::ResetInstance();
-        game_test::StopDevice();
-    }
-    void Boot() {
-        bootstrap = std::make_unique<Bootstrap::GameBootstrap>(configDir.Path());
-        Game::CompositionRoot::Compose(*bootstrap);
-        ASSERT_TRUE(game_test::ProvideAlwaysReachable(*bootstrap));
-        ASSERT_TRUE(bootstrap->Start());
-    }
-    // Frames until the condition holds. What it waits for comes from other
-    // threads (the backend, saves), so the bound is in real time, not frames.
-    bool StepUntil(const std::function<bool()>& done) {
-        return testing_support::PumpUntil(done, [&] { loop.RunFrame(); });
     }
     // Game time only: for what must not happen while play goes on.
     void Play(int frames) {
@@ -101,14 +84,6 @@ protected:
             if (event.value("EventName", "") == name && event.value("EventData", "") == data) return true;
         return false;
     }
-
-    testing_support::TestBackend backend;
-    testing_support::TempDir configDir{"brambleholt-store-config"};
-    testing_support::TempDir dataDir{"brambleholt-store-data"};
-    engine::ManualClock clock;
-    engine::FrameLoop loop;
-    LogCapture log;
-    std::unique_ptr<Bootstrap::GameBootstrap> bootstrap;
 };
 
 TEST_F(PurchaseSessionTest, ADiamondPackBoughtInTheLocalStoreArrivesOnceIsUploadedAndReported) {
