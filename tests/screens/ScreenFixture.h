@@ -57,26 +57,6 @@ protected:
         row->Text = text;
         LocalizationKeeper::Instance().Add(row);
     }
-    static std::shared_ptr<Effect> AddEffect(const std::string& id, const std::string& target, float amount,
-                                             const std::string& ruleId = "", const std::string& attribute = "Count") {
-        auto effect = std::make_shared<Effect>();
-        effect->Id = id;
-        effect->TargetId = target;
-        effect->TargetAttribute = attribute;
-        effect->ResultType = "Add";
-        effect->TargetAmount = amount;
-        effect->RuleId = ruleId;
-        EffectsKeeper::Instance().Add(effect);
-        return effect;
-    }
-    static void AddRule(const std::string& id, const std::string& resource, const std::string& type, float amount) {
-        auto rule = std::make_shared<Rule>();
-        rule->Id = id;
-        rule->ResourceId = resource;
-        rule->RuleType = type;
-        rule->Amount = amount;
-        RulesKeeper::Instance().Add(rule);
-    }
     static void SetStock(const std::string& id, float count) {
         if (!ResourcesKeeper::Instance().GetById(id)) AddResource(id);
         InventoryBridge::Instance().AddToInventory(id, count - InventoryBridge::Instance().GetCountOf(id), nullptr);

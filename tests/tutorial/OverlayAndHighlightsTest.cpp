@@ -122,7 +122,7 @@ TEST_F(OverlayTest, TwoRectsGiveTwoCutOutsAndAKeptRectBecomesTheNextStepsSecond)
 }
 
 TEST_F(OverlayTest, NothingFoundDimsTheWholeScreenAndAStepThatNeedsATapIsEndedAfterAFewSeconds) {
-    AddEffect("live_done", "!building_tutorial", 1);
+    lists_test::ListTest::AddEffect("live_done", "!building_tutorial", 1);
     auto row = AddStep("live", 1, "ClickModificationAction", "house", "", "", "live_done");
     row->HighlightType = "HighlightModification";
     row->HIghlightData = "no_such_row";

@@ -32,25 +32,6 @@ inline std::shared_ptr<TutorialStep> AddStep(const std::string& stage, float num
     return step;
 }
 
-inline void AddRule(const std::string& id, const std::string& resource, const std::string& type, float amount) {
-    auto rule = std::make_shared<Rule>();
-    rule->Id = id;
-    rule->ResourceId = resource;
-    rule->RuleType = type;
-    rule->Amount = amount;
-    RulesKeeper::Instance().Add(rule);
-}
-
-inline void AddEffect(const std::string& id, const std::string& target, float amount) {
-    auto effect = std::make_shared<Effect>();
-    effect->Id = id;
-    effect->TargetId = target;
-    effect->TargetAttribute = "Count";
-    effect->ResultType = "Add";
-    effect->TargetAmount = amount;
-    EffectsKeeper::Instance().Add(effect);
-}
-
 inline void ResetTutorialState() {
     Tutorial::ResetInstance();
     TutorialKeeper::ResetInstance();

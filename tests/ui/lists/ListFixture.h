@@ -29,12 +29,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "framework/effects/Effect.h"
 #include "framework/effects/EffectsKeeper.h"
 #include "framework/keepers/GameResourcesKeeper.h"
 #include "framework/keepers/Model.h"
 #include "framework/keepers/Resource.h"
 #include "framework/keepers/ResourcesKeeper.h"
 #include "framework/localization/LocalizationKeeper.h"
+#include "framework/rules/Rule.h"
 #include "framework/rules/RulesKeeper.h"
 #include "ui/lists/SelectedModificationHolder.h"
 #include "ui/lists/UIQuerryBaseObjectSetter.h"
@@ -80,6 +82,29 @@ inline void ResetListState() {
 }
 
 class ListTest : public ::testing::Test {
+public:
+    // Table rows for any test, on the live screen too.
+    static std::shared_ptr<Effect> AddEffect(const std::string& id, const std::string& target, float amount,
+                                             const std::string& ruleId = "", const std::string& attribute = "Count") {
+        auto effect = std::make_shared<Effect>();
+        effect->Id = id;
+        effect->TargetId = target;
+        effect->TargetAttribute = attribute;
+        effect->ResultType = "Add";
+        effect->TargetAmount = amount;
+        effect->RuleId = ruleId;
+        EffectsKeeper::Instance().Add(effect);
+        return effect;
+    }
+    static void AddRule(const std::string& id, const std::string& resource, const std::string& type, float amount) {
+        auto rule = std::make_shared<Rule>();
+        rule->Id = id;
+        rule->ResourceId = resource;
+        rule->RuleType = type;
+        rule->Amount = amount;
+        RulesKeeper::Instance().Add(rule);
+    }
+
 protected:
     void SetUp() override {
         ResetListState();
