@@ -22,9 +22,11 @@ namespace core_test {
 // A clean engine for each test: no scenes or objects, a manual clock of 0.25 s frames.
 class CoreTest : public ::testing::Test {
 protected:
+    explicit CoreTest(double frameStep = 0.25) : frameStep(frameStep) {}
+
     void SetUp() override {
         ResetStatics();
-        clock.SetFrameStep(0.25);
+        clock.SetFrameStep(frameStep);
         engine::Time::SetCurrent(&clock);
         logListener = engine::Debug::AddListener([this](engine::LogLevel level, const std::string& line) {
             if (level != engine::LogLevel::Info) logged.push_back(line);
@@ -45,6 +47,7 @@ protected:
         for (int i = 0; i < count; ++i) loop.RunFrame();
     }
 
+    double frameStep;
     engine::ManualClock clock;
     engine::FrameLoop loop;
     std::vector<std::string> logged;

@@ -5,49 +5,33 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Application.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Debug.h"
-#include "engine/core/FrameEvents.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Threads.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "tests/engine/core/CoreFixture.h"
 
 namespace ui_test {
 
 // A clean engine with a 1080 x 1920 screen and a manual clock of 1/60 s frames.
-class UiTest : public ::testing::Test {
+class UiTest : public core_test::CoreTest {
 protected:
+    UiTest() : CoreTest(1.0 / 60.0) {}
+
     void SetUp() override {
-        ResetStatics();
-        clock.SetFrameStep(1.0 / 60.0);
-        engine::Time::SetCurrent(&clock);
-        logListener = engine::Debug::AddListener([this](engine::LogLevel level, const std::string& line) {
-            if (level != engine::LogLevel::Info) logged.push_back(line);
-        });
+        ResetScreen();
+        CoreTest::SetUp();
     }
     void TearDown() override {
-        ResetStatics();
-        engine::Debug::RemoveListener(logListener);
-        engine::Time::SetCurrent(nullptr);
+        CoreTest::TearDown();
+        ResetScreen();
     }
-    static void ResetStatics() {
-        engine::SceneManager::ResetForTests();
-        engine::Application::ResetForTests();
-        engine::FrameEvents::Clear();
-        engine::MainThread::Clear();
+    static void ResetScreen() {
         engine::Screen::Reset();
         engine::Input::Reset();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) loop.RunFrame();
     }
 
     static engine::RectTransform& MakeCanvas(const std::string& name = "Canvas") {
@@ -82,11 +66,6 @@ protected:
         auto& rect = Box(parent, name, x, y, w, h);
         return rect.GetGameObject().AddComponent<engine::Image>();
     }
-
-    engine::ManualClock clock;
-    engine::FrameLoop loop;
-    std::vector<std::string> logged;
-    int logListener = 0;
 };
 
 }  // namespace ui_test
