@@ -2,9 +2,27 @@
 
 #include <SDL.h>
 
+#include <mutex>
+#include <unordered_map>
+
 #include "engine/render/TexturePixels.h"
 
 namespace engine {
+namespace {
+
+std::mutex surfacesMutex;
+std::unordered_map<SDL_Renderer*, SDL_Surface*>& Surfaces() {
+    static std::unordered_map<SDL_Renderer*, SDL_Surface*> surfaces;
+    return surfaces;
+}
+
+}  // namespace
+
+SDL_Surface* SoftwareTarget::SurfaceOf(SDL_Renderer* renderer) {
+    std::lock_guard lock(surfacesMutex);
+    auto it = Surfaces().find(renderer);
+    return it == Surfaces().end() ? nullptr : it->second;
+}
 
 std::unique_ptr<SoftwareTarget> SoftwareTarget::Create(int width, int height, std::string* error) {
     if (width <= 0 || height <= 0) {
@@ -18,10 +36,16 @@ std::unique_ptr<SoftwareTarget> SoftwareTarget::Create(int width, int height, st
         if (error) *error = SDL_GetError();
         return nullptr;
     }
+    std::lock_guard lock(surfacesMutex);
+    Surfaces()[target->renderer_] = target->surface_;
     return target;
 }
 
 SoftwareTarget::~SoftwareTarget() {
+    if (renderer_) {
+        std::lock_guard lock(surfacesMutex);
+        Surfaces().erase(renderer_);
+    }
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }

@@ -39,6 +39,9 @@ public:
     SDL_Surface* Surface() const { return surface_; }
     // 0xRRGGBBAA of one pixel of the frame (0 outside).
     uint32_t PixelAt(int x, int y) const;
+    // The surface a software target's renderer draws on (null for any other renderer),
+    // so a renderer given only the SDL_Renderer can write the pixels itself.
+    static SDL_Surface* SurfaceOf(SDL_Renderer* renderer);
 
     struct Key {};
     explicit SoftwareTarget(Key) {}

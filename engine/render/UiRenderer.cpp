@@ -8,11 +8,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <thread>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Threads.h"
 #include "engine/render/LogOnce.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/TexturePixels.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -235,6 +238,10 @@ UiRenderer::UiRenderer(SDL_Renderer* renderer)
     SDL_RendererInfo info{};
     partial_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
                !SDL_RenderGetWindow(renderer_);
+    SDL_Surface* own = renderer_ ? SoftwareTarget::SurfaceOf(renderer_) : nullptr;
+    if (own && own->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(own)) ownSurface_ = own;
+    surface_ = ownSurface_;
+    drawThreads_ = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
 UiRenderer::~UiRenderer() {
@@ -243,6 +250,18 @@ UiRenderer::~UiRenderer() {
     for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.Texture);
     if (roundedBox_) SDL_DestroyTexture(roundedBox_);
     for (SDL_Texture* texture : retired_) SDL_DestroyTexture(texture);
+}
+
+void UiRenderer::SetDirectDrawing(bool on) {
+    surface_ = on ? ownSurface_ : nullptr;
+    // The two ways of drawing may differ by a step: the next frame is drawn whole by the new one.
+    previous_->Reset();
+    previous_->Width = 0;
+}
+
+void UiRenderer::SetDrawThreads(int threads) {
+    drawThreads_ = std::max(1, threads);
+    pool_.reset();
 }
 
 void UiRenderer::SetPartialRedraw(bool on) {
@@ -284,7 +303,10 @@ void UiRenderer::BeginFrame() {
 void UiRenderer::EndFrame() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (frame_ % 120 == 0) Evict();
-    for (SDL_Texture* texture : retired_) SDL_DestroyTexture(texture);
+    for (SDL_Texture* texture : retired_) {
+        softImages_.erase(texture);
+        SDL_DestroyTexture(texture);
+    }
     retired_.clear();
 }
 
@@ -525,7 +547,14 @@ void UiRenderer::Submit(bool clear, Color clearColor) {
             if (area * 10 > screenArea * 6) full = true;
         }
     }
-    if (full) {
+    const bool direct = surface_ && !SDL_GetRenderTarget(renderer_) && surface_->w == outputWidth_ &&
+                        surface_->h == outputHeight_;
+    if (full && direct) {
+        DrawDirect(now, {0, 0, outputWidth_, outputHeight_}, clear ? &now.Clear : nullptr);
+        stats_.FullRedraw = true;
+        stats_.RedrawnRects = 1;
+        stats_.RedrawnPixels = screenArea;
+    } else if (full) {
         if (clear) {
             SDL_RenderSetClipRect(renderer_, nullptr);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -541,6 +570,12 @@ void UiRenderer::Submit(bool clear, Color clearColor) {
         for (const Box& d : dirty) {
             const Box area = Intersect(d, screen);
             if (Empty(area)) continue;
+            ++stats_.RedrawnRects;
+            stats_.RedrawnPixels += Area(area);
+            if (direct) {
+                DrawDirect(now, {area[0], area[1], area[2], area[3]}, &now.Clear);
+                continue;
+            }
             const SDL_Rect rect{area[0], area[1], area[2] - area[0], area[3] - area[1]};
             SDL_RenderSetClipRect(renderer_, &rect);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -548,8 +583,6 @@ void UiRenderer::Submit(bool clear, Color clearColor) {
             SDL_RenderFillRect(renderer_, &rect);
             for (const Command& c : now.Commands)
                 if (!Empty(Intersect(BoxOf(c.Bounds), area))) Run(c, now, &rect);
-            ++stats_.RedrawnRects;
-            stats_.RedrawnPixels += Area(area);
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -560,6 +593,107 @@ void UiRenderer::Submit(bool clear, Color clearColor) {
         previous_->Reset();
         previous_->Width = 0;
     }
+}
+
+const UiRenderer::SoftImage* UiRenderer::SoftImageOf(const Command& c) const {
+    auto it = softImages_.find(c.Texture);
+    if (it == softImages_.end()) return nullptr;
+    const SoftImage& image = it->second;
+    if (image.Source && (image.Source->Surface != image.Surface || image.Source->Version != image.Version)) return nullptr;
+    // SDL would cut a source rect reaching outside the texture and stretch what is left.
+    if (c.Src[0] < 0 || c.Src[1] < 0 || c.Src[0] + c.Src[2] > image.View.Width || c.Src[1] + c.Src[3] > image.View.Height)
+        return nullptr;
+    return &image;
+}
+
+void UiRenderer::RememberPixels(SDL_Texture* texture, const std::shared_ptr<TexturePixels>& pixels) {
+    SDL_Surface* s = pixels ? pixels->Surface : nullptr;
+    if (!ownSurface_ || !texture || !s || s->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(s)) {
+        softImages_.erase(texture);
+        return;
+    }
+    softImages_[texture] = {pixels, pixels.get(), s, pixels->Version, {static_cast<uint8_t*>(s->pixels), s->w, s->h, s->pitch}};
+}
+
+void UiRenderer::RunBands(SoftBox area, const std::function<void(SoftBox)>& draw) {
+    // Below this a band's work is smaller than handing it to a thread.
+    constexpr long long minBandPixels = 96 * 1024;
+    const int rows = area.Y1 - area.Y0;
+    const long long pixels = static_cast<long long>(area.X1 - area.X0) * rows;
+    const int bands = static_cast<int>(std::min<long long>({drawThreads_, pixels / minBandPixels, rows / 16}));
+    if (bands <= 1) {
+        draw(area);
+        return;
+    }
+    if (!pool_ || static_cast<int>(pool_->ThreadCount()) != drawThreads_ - 1)
+        pool_ = std::make_unique<WorkerPool>(static_cast<std::size_t>(drawThreads_ - 1));
+    auto bandOf = [&](int k) {
+        return SoftBox{area.X0, area.Y0 + rows * k / bands, area.X1, area.Y0 + rows * (k + 1) / bands};
+    };
+    for (int k = 1; k < bands; ++k) pool_->Run([&draw, band = bandOf(k)] { draw(band); });
+    draw(bandOf(0));
+    pool_->WaitIdle();
+}
+
+void UiRenderer::DrawDirect(const CommandList& list, SoftBox area, const uint32_t* clear) {
+    const SoftPixels target{static_cast<uint8_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch};
+    const Box box{area.X0, area.Y0, area.X1, area.Y1};
+    const bool whole = area.X0 == 0 && area.Y0 == 0 && area.X1 == outputWidth_ && area.Y1 == outputHeight_;
+    struct Step {
+        const Command* C;
+        const SoftImage* Image;
+    };
+    std::vector<Step> steps;
+    bool clearing = clear != nullptr;
+    // Everything SDL was asked to draw is on the surface before we touch it.
+    SDL_RenderFlush(renderer_);
+    auto drawSteps = [&] {
+        if (steps.empty() && !clearing) return;
+        RunBands(area, [&](SoftBox band) {
+            if (clearing) {
+                const uint32_t c = *clear;
+                SoftFill(target, band.X0, band.Y0, band.X1 - band.X0, band.Y1 - band.Y0,
+                         {uint8_t(c >> 24), uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), false}, band);
+            }
+            for (const Step& step : steps) {
+                const Command& c = *step.C;
+                SoftBox clip = band;
+                if (c.Clipped) {
+                    clip.X0 = std::max(clip.X0, c.Clip[0]);
+                    clip.Y0 = std::max(clip.Y0, c.Clip[1]);
+                    clip.X1 = std::min(clip.X1, c.Clip[0] + c.Clip[2]);
+                    clip.Y1 = std::min(clip.Y1, c.Clip[1] + c.Clip[3]);
+                }
+                const SoftPaint paint{c.R, c.G, c.B, c.A, c.Blend != 0};
+                if (c.Kind == Command::Op::Fill)
+                    SoftFill(target, c.Dst[0], c.Dst[1], c.Dst[2], c.Dst[3], paint, clip);
+                else
+                    SoftCopy(target, step.Image->View, c.Src[0], c.Src[1], c.Dst[0], c.Dst[1], c.Src[2], c.Src[3], c.Flip,
+                             paint, clip);
+            }
+        });
+        steps.clear();
+        clearing = false;
+    };
+    const SDL_Rect rect{area.X0, area.Y0, area.X1 - area.X0, area.Y1 - area.Y0};
+    for (const Command& c : list.Commands) {
+        if (Empty(Intersect(BoxOf(c.Bounds), box))) continue;
+        if (c.Kind == Command::Op::Fill) {
+            steps.push_back({&c, nullptr});
+            continue;
+        }
+        if (c.Kind == Command::Op::Copy && c.Src[2] == c.Dst[2] && c.Src[3] == c.Dst[3]) {
+            if (const SoftImage* image = SoftImageOf(c)) {
+                steps.push_back({&c, image});
+                continue;
+            }
+        }
+        // Rotated, stretched or shaped: SDL draws it, after all that comes before it and before all that follows.
+        drawSteps();
+        Run(c, list, whole ? nullptr : &rect);
+        SDL_RenderFlush(renderer_);
+    }
+    drawSteps();
 }
 
 std::shared_ptr<Sprite> UiRenderer::ParticleSpriteOf(const ParticleSystem& system) {
@@ -1189,6 +1323,7 @@ SDL_Texture* UiRenderer::TextureFor(const std::shared_ptr<TexturePixels>& pixels
             it->second.LastFrame = frame_;
             textureIds_.erase(it->second.Texture);
             opaque_[it->second.Texture] = AllOpaque(s);
+            RememberPixels(it->second.Texture, pixels);
             return it->second.Texture;
         }
         Retire(it->second.Texture);
@@ -1204,6 +1339,7 @@ SDL_Texture* UiRenderer::TextureFor(const std::shared_ptr<TexturePixels>& pixels
     ++stats_.TexturesCreated;
     textures_[pixels->Id] = {texture, pixels->Version, pixels->Surface->w, pixels->Surface->h, frame_};
     opaque_[texture] = AllOpaque(pixels->Surface);
+    RememberPixels(texture, pixels);
     return texture;
 }
 
@@ -1219,12 +1355,20 @@ SDL_Texture* UiRenderer::TextTexture(const Font& font, int pixelSize, FontStyle 
     }
     SDL_Surface* surface = font.Render(text, pixelSize, style);
     if (!surface) return nullptr;
+    // Our rasterizer reads the pixels of the run later: kept, in its format (losslessly converted).
+    std::shared_ptr<TexturePixels> kept;
+    if (ownSurface_) {
+        kept = TexturePixels::Adopt(surface);
+        if (!kept) return nullptr;
+        surface = kept->Surface;
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     w = surface->w;
     h = surface->h;
-    SDL_FreeSurface(surface);
+    if (!kept) SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    RememberPixels(texture, kept);
     ++stats_.TexturesCreated;
     texts_[std::move(key)] = {texture, 1, w, h, frame_};
     return texture;
@@ -1246,6 +1390,7 @@ SDL_Texture* UiRenderer::RoundedBox() {
     }
     roundedBox_ = SDL_CreateTextureFromSurface(renderer_, pixels->Surface);
     if (roundedBox_) SDL_SetTextureBlendMode(roundedBox_, SDL_BLENDMODE_BLEND);
+    RememberPixels(roundedBox_, pixels);
     return roundedBox_;
 }
 
@@ -1291,6 +1436,23 @@ SDL_Texture* UiRenderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, i
         SDL_SetTextureColorMod(texture, r, g, b);
         SDL_SetTextureAlphaMod(texture, a);
     }
+    // For our rasterizer the scaled pixels move into a texture whose memory it can read, held once.
+    SDL_Texture* readable = nullptr;
+    SoftPixels view;
+    if (made && ownSurface_) {
+        readable = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (readable && SDL_LockTexture(readable, nullptr, &pixels, &pitch) == 0) {
+            if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels, pitch) == 0)
+                view = {static_cast<uint8_t*>(pixels), w, h, pitch};
+            SDL_UnlockTexture(readable);
+        }
+        if (!view.Pixels && readable) {
+            SDL_DestroyTexture(readable);
+            readable = nullptr;
+        }
+    }
     SDL_SetRenderTarget(renderer_, target);
     SDL_RenderSetViewport(renderer_, &viewport);
     SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
@@ -1298,6 +1460,12 @@ SDL_Texture* UiRenderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, i
         SDL_DestroyTexture(copy);
         softwareRenderer_ = 0;  // this renderer cannot draw into textures: scale as it draws
         return nullptr;
+    }
+    if (readable) {
+        // A software renderer's streaming texture is its own memory, which stays where the lock found it.
+        SDL_DestroyTexture(copy);
+        copy = readable;
+        softImages_[copy] = {nullptr, nullptr, nullptr, 0, view};
     }
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
     scaled_[key] = {copy, frame_};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,11 +9,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/SoftRaster.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Math.h"
 #include "engine/ui/UiDrawList.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Rect;
 struct SDL_Vertex;
@@ -25,6 +28,7 @@ class ParticleSystem;
 class RawImage;
 class Sprite;
 class Text;
+class WorkerPool;
 struct TexturePixels;
 
 // Draws the UI tree with an SDL 2D renderer (window or software surface).
@@ -51,7 +55,9 @@ struct TexturePixels;
 //
 // On a software surface of its own (SoftwareTarget) the picture stays between
 // frames, so RenderFrame redraws only where this frame's drawing differs from
-// the last one's; the result is the same picture a full redraw makes.
+// the last one's; the result is the same picture a full redraw makes. There
+// plain copies and fills are drawn by our own rasterizer straight into the
+// surface, in horizontal bands on a few threads; SDL draws the rest in order.
 class UiRenderer {
 public:
     // renderer is not owned and must outlive this.
@@ -80,6 +86,10 @@ public:
     std::size_t CachedTextures() const { return textures_.size() + texts_.size(); }
     // Off: every RenderFrame redraws the whole output (as it must where the picture is not kept).
     void SetPartialRedraw(bool on);
+    // Off: SDL draws everything, as on any other target. On by default on a software target.
+    void SetDirectDrawing(bool on);
+    // Threads that draw the bands of a big area (1: the calling thread alone).
+    void SetDrawThreads(int threads);
 
 private:
     struct Quad;
@@ -128,6 +138,9 @@ private:
     void Submit(bool clear, Color clearColor);
     void Run(const Command& command, const CommandList& list, const SDL_Rect* within);
     uint64_t IdOf(SDL_Texture* texture);
+    // Our own drawing of a whole area, clear colour first when given; SDL's calls in between, in order.
+    void DrawDirect(const CommandList& list, SoftBox area, const uint32_t* clear);
+    void RunBands(SoftBox area, const std::function<void(SoftBox)>& draw);
     // Textures leave only after the frame that may still draw them has been sent.
     void Retire(SDL_Texture* texture);
 
@@ -188,6 +201,23 @@ private:
     std::unordered_map<SDL_Texture*, uint64_t> textureIds_;
     uint64_t nextTextureId_ = 1;
     std::vector<SDL_Texture*> retired_;
+
+    // What our rasterizer reads for a texture: its pixels, kept alive here.
+    struct SoftImage {
+        std::shared_ptr<const void> Keep;
+        // Pixels that may be rewritten: usable only while their surface and version are the ones the texture has.
+        const TexturePixels* Source = nullptr;
+        SDL_Surface* Surface = nullptr;
+        uint64_t Version = 0;
+        SoftPixels View;
+    };
+    void RememberPixels(SDL_Texture* texture, const std::shared_ptr<TexturePixels>& pixels);
+    const SoftImage* SoftImageOf(const Command& c) const;
+    std::unordered_map<SDL_Texture*, SoftImage> softImages_;
+    SDL_Surface* surface_ = nullptr;  // the software target's, while we draw on it ourselves
+    SDL_Surface* ownSurface_ = nullptr;
+    int drawThreads_ = 1;
+    std::unique_ptr<WorkerPool> pool_;
 };
 
 }  // namespace engine

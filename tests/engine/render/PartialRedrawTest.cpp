@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -239,6 +240,47 @@ TEST_F(PartialRedrawTest, EveryKindOfChangeRedrawsWhatItTouchesAndNothingStaleSt
         EXPECT_GT(renderer->LastFrame().RedrawnPixels, 0);
         EXPECT_LT(renderer->LastFrame().RedrawnPixels, ScreenPixels() / 2);
     }
+}
+
+// Plain copies and fills are drawn by our own rasterizer in bands on several threads, the rest by
+// SDL in between: the picture must not depend on the number of threads, and must be SDL's to a step.
+TEST_F(PartialRedrawTest, BandsOnAnyNumberOfThreadsDrawSdlsPicture) {
+    auto draw = [&](int threads, bool direct) {
+        auto drawn = SoftwareTarget::Create(target->Width(), target->Height());
+        UiRenderer r(drawn->Renderer());
+        r.SetDrawThreads(threads);
+        r.SetDirectDrawing(direct);
+        r.RenderFrame();
+        return drawn;
+    };
+    // Largest difference of the first channels (R, G, B, A), and where.
+    auto worst = [](const SoftwareTarget& a, const SoftwareTarget& b, int channels = 4) {
+        int most = 0;
+        std::string where;
+        for (int y = 0; y < a.Height(); ++y) {
+            for (int x = 0; x < a.Width(); ++x) {
+                const uint32_t p = a.PixelAt(x, y), q = b.PixelAt(x, y);
+                for (int c = 0; c < channels; ++c) {
+                    const int d = std::abs(render_test::Channel(p, c) - render_test::Channel(q, c));
+                    if (d > most) {
+                        most = d;
+                        where = std::to_string(x) + "," + std::to_string(y) + " " + render_test::Hex(p) + " " + render_test::Hex(q);
+                    }
+                }
+            }
+        }
+        return std::make_pair(most, where);
+    };
+    const auto single = draw(1, true);
+    for (int threads : {2, 3, 4}) {
+        SCOPED_TRACE(threads);
+        EXPECT_EQ(worst(*single, *draw(threads, true)).first, 0);
+    }
+    // Each call is within two steps of SDL's (SoftRasterTest); a few stacked blends may add one more.
+    // SDL's blitter lets the alpha over an opaque picture slip a step at each blend: colours only.
+    const auto sdl = draw(1, false);
+    const auto [most, where] = worst(*single, *sdl, 3);
+    EXPECT_LE(most, 3) << where;
 }
 
 TEST_F(PartialRedrawTest, WholeRedrawsWhenMuchOrTheBackgroundChanges) {
