@@ -89,11 +89,13 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The largest pictures of the start-up decode on worker threads while the rest starts; the
-    // resources atlas alone takes longer than everything else before the home window.
-    for (std::string_view picture : {GameResourcesKeeper::ResourcesAtlasPath, std::string_view("GUI/Backgrounds/MainBase"),
-                                     std::string_view("GUI/Backgrounds/MainLegacy"), std::string_view("GUI/Common/UiSheet"),
-                                     std::string_view("Icons/Ages/Sun"), GameResourcesKeeper::QuestsAtlasPath})
+    // The start-up's pictures decode on worker threads while the rest starts, in the order it needs
+    // them: the loading screen's, the home window's backgrounds and atlases, then the icons its
+    // windows show (the whole folder, decoded on the main thread one by one, took a fifth of the start).
+    for (std::string_view picture : {std::string_view("GUI/Common/UiSheet"), std::string_view("GUI/Backgrounds/MainBase"),
+                                     std::string_view("GUI/Backgrounds/MainLegacy"), std::string_view("Icons/Ages/Sun"),
+                                     GameResourcesKeeper::QuestsAtlasPath, GameResourcesKeeper::ResourcesAtlasPath,
+                                     std::string_view("Icons")})
         engine::Resources::Prefetch(picture);
 
     const bool bounded = options.Frames || options.Seconds;

@@ -1,5 +1,7 @@
 #include "engine/assets/ResourcePath.h"
 
+#include <map>
+#include <mutex>
 #include <system_error>
 
 namespace engine {
@@ -18,6 +20,20 @@ bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& ro
         if (p == path.end() || *p != *r) return false;
     }
     return true;
+}
+
+// Every lookup checks against the same few roots; resolving one costs a system call per folder.
+std::filesystem::path CanonicalRoot(const std::filesystem::path& root, std::error_code& ec) {
+    static std::mutex lock;
+    static std::map<std::string, std::filesystem::path> known;
+    std::lock_guard guard(lock);
+    if (auto it = known.find(root.string()); it != known.end()) return it->second;
+    auto canonical = std::filesystem::weakly_canonical(root, ec);
+    if (ec) return canonical;
+    // A root that does not exist yet may resolve otherwise once it does.
+    std::error_code missing;
+    if (std::filesystem::is_directory(canonical, missing) && known.size() < 64) known.emplace(root.string(), canonical);
+    return canonical;
 }
 
 }  // namespace
@@ -45,7 +61,7 @@ std::optional<std::filesystem::path> ResolveInsideRoot(const std::filesystem::pa
     }
 
     std::error_code ec;
-    auto canonicalRoot = std::filesystem::weakly_canonical(root, ec);
+    auto canonicalRoot = CanonicalRoot(root, ec);
     if (ec) return Fail(error, "root '" + root.string() + "' unusable: " + ec.message()), std::nullopt;
     auto joined = root / rel;
     // Follows every link in the part that exists, so a link pointing out of root is caught.

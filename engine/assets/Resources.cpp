@@ -1,6 +1,8 @@
 #include "engine/assets/Resources.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <future>
@@ -8,6 +10,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <thread>
 #include <typeindex>
 
 #include "engine/assets/ResourcePath.h"
@@ -68,6 +71,67 @@ Prefetches& Prefetched() {
     return prefetches;
 }
 
+// A few threads that decode pictures ahead, first asked first done: a thread for each picture
+// would crowd the main thread off the processor when a scene asks for many at once.
+class Decoders {
+public:
+    static Decoders& Instance() {
+        static Decoders decoders;
+        return decoders;
+    }
+
+    std::shared_future<Decoded> Add(std::filesystem::path file) {
+        std::packaged_task<Decoded()> task([file = std::move(file)] {
+            Decoded decoded;
+            decoded.Pixels = TexturePixels::Load(file, &decoded.Error);
+            return decoded;
+        });
+        auto decoded = task.get_future().share();
+        {
+            std::lock_guard guard(lock_);
+            queue_.push_back(std::move(task));
+            if (idle_ == 0 && threads_.size() < limit_) threads_.emplace_back([this] { Run(); });
+        }
+        wake_.notify_one();
+        return decoded;
+    }
+
+    ~Decoders() {
+        {
+            std::lock_guard guard(lock_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (auto& thread : threads_) thread.join();
+    }
+
+private:
+    void Run() {
+        for (;;) {
+            std::packaged_task<Decoded()> task;
+            {
+                std::unique_lock guard(lock_);
+                ++idle_;
+                wake_.wait(guard, [this] { return stop_ || !queue_.empty(); });
+                --idle_;
+                // What was asked for is still decoded at the end, so no one waits on a broken promise.
+                if (queue_.empty()) return;
+                task = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            task();
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<Decoded()>> queue_;
+    std::vector<std::thread> threads_;
+    size_t idle_ = 0;
+    bool stop_ = false;
+    const size_t limit_ = std::clamp<size_t>(std::thread::hardware_concurrency(), 3, 9) - 1;
+};
+
 std::shared_ptr<TexturePixels> DecodePicture(const std::filesystem::path& file, std::string& error) {
     std::shared_future<Decoded> ahead;
     {
@@ -109,33 +173,81 @@ std::shared_ptr<Sprite> WholeSprite(const std::shared_ptr<Texture2D>& texture) {
     return sprite;
 }
 
-std::shared_ptr<SpriteSheet> LoadSheet(const std::string& path, std::string* why) {
+std::optional<nlohmann::json> ReadSheetJson(const std::string& path) {
     auto sheetFile = Resources::Find(path + std::string(sheetSuffix), {""});
-    if (!sheetFile) return nullptr;
-    auto texture = Resources::Load<Texture2D>(path);
-    if (!texture) {
-        if (why) *why = "its picture is missing";
-        return nullptr;
+    if (!sheetFile) return std::nullopt;
+    auto json = nlohmann::json::parse(ReadFile(*sheetFile).value_or(""), nullptr, false);
+    if (json.is_discarded() || !json.is_object() || !json.contains("sprites") || !json["sprites"].is_array())
+        return nlohmann::json();
+    return json;
+}
+
+// The pictures of a sheet, page 0 first; nothing (and why set) when "pages" is malformed.
+std::optional<std::vector<std::string>> SheetPages(const std::string& path, const nlohmann::json& json, std::string* why) {
+    std::vector<std::string> pages{path};
+    auto it = json.find("pages");
+    if (it == json.end()) return pages;
+    auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    bool ok = it->is_array();
+    for (const auto& page : ok ? *it : nlohmann::json::array()) {
+        // Plain file names beside the sheet: a page never reaches into another folder.
+        if (!page.is_string() || page.get<std::string>().empty() || page.get<std::string>().find_first_of("/\\:") != std::string::npos) {
+            ok = false;
+            break;
+        }
+        pages.push_back(folder + page.get<std::string>());
     }
-    auto text = ReadFile(*sheetFile);
-    auto json = nlohmann::json::parse(text.value_or(""), nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("sprites") || !json["sprites"].is_array()) {
+    if (!ok) {
+        if (why) *why = "its .sheet.json has bad \"pages\"";
+        return std::nullopt;
+    }
+    return pages;
+}
+
+std::shared_ptr<SpriteSheet> LoadSheet(const std::string& path, std::string* why) {
+    auto json = ReadSheetJson(path);
+    if (!json) return nullptr;
+    if (json->is_null()) {
         if (why) *why = "its .sheet.json is not a sheet";
         return nullptr;
+    }
+    auto pagePaths = SheetPages(path, *json, why);
+    if (!pagePaths) return nullptr;
+    // Every page decodes at once; the loads below take them as they finish.
+    for (size_t i = 1; i < pagePaths->size(); ++i) Resources::Prefetch((*pagePaths)[i]);
+    std::vector<std::shared_ptr<Texture2D>> pages;
+    for (const auto& pagePath : *pagePaths) {
+        auto texture = Resources::Load<Texture2D>(pagePath);
+        if (!texture) {
+            if (why) *why = pages.empty() ? "its picture is missing" : "its page '" + FileName(pagePath) + "' is missing";
+            return nullptr;
+        }
+        pages.push_back(std::move(texture));
     }
     auto sheet = std::make_shared<SpriteSheet>();
     sheet->Name = FileName(path);
     sheet->Path = path;
-    sheet->Texture = texture;
+    sheet->Texture = pages.front();
+    sheet->Pages = pages;
     auto number = [](const nlohmann::json& entry, const char* key, float fallback) {
         auto it = entry.find(key);
         return it != entry.end() && it->is_number() ? it->get<float>() : fallback;
     };
-    for (const auto& entry : json["sprites"]) {
+    for (const auto& entry : (*json)["sprites"]) {
         if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string()) continue;
         auto sprite = std::make_shared<Sprite>();
         sprite->Name = entry["name"].get<std::string>();
-        sprite->Texture = texture;
+        size_t page = 0;
+        if (auto p = entry.find("page"); p != entry.end()) {
+            if (!p->is_number_unsigned() || p->get<size_t>() >= pages.size()) {
+                LogWarningOnce("sheet-page:" + Resources::Root().string() + ':' + path + ':' + sprite->Name,
+                               "Resources: sprite '" + sprite->Name + "' of sheet '" + path + "' is on no page of it; left out");
+                continue;
+            }
+            page = p->get<size_t>();
+        }
+        sprite->Texture = pages[page];
         sprite->TextureRect = Rect(number(entry, "x", 0), number(entry, "y", 0), number(entry, "width", 0),
                                    number(entry, "height", 0));
         sprite->PixelsPerUnit = number(entry, "pixelsPerUnit", 100);
@@ -212,19 +324,57 @@ void Resources::UnloadAll() {
     for (auto& [file, decoded] : pending) decoded.wait();
 }
 
+namespace {
+
+void Ahead(const std::filesystem::path& file) {
+    Prefetches& prefetches = Prefetched();
+    std::lock_guard guard(prefetches.Lock);
+    if (!prefetches.Files.count(file.string())) prefetches.Files.emplace(file.string(), Decoders::Instance().Add(file));
+}
+
+// Every picture directly in a folder, from one listing: a lookup of each would cost the main
+// thread about as much as decoding the small ones.
+void PrefetchFolder(const std::string& folder) {
+    auto dir = ResolveInsideRoot(Resources::Root(), folder);
+    std::error_code ec;
+    if (!dir || !std::filesystem::is_directory(*dir, ec)) return;
+    std::vector<std::filesystem::path> pictures;
+    std::vector<std::string> sheets;
+    for (const auto& entry : std::filesystem::directory_iterator(*dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(sheetSuffix)) {
+            sheets.push_back(folder + "/" + name.substr(0, name.size() - sheetSuffix.size()));
+            continue;
+        }
+        // A link may lead out of the folder: left to Load, which checks where it leads.
+        if (entry.is_symlink(ec) || !entry.is_regular_file(ec)) continue;
+        for (const auto& ext : pictureExtensions)
+            if (name.size() > ext.size() && name.ends_with(ext)) pictures.push_back(entry.path());
+    }
+    std::sort(pictures.begin(), pictures.end());
+    for (const auto& picture : pictures) {
+        const std::string stem = picture.stem().string();
+        if (!Cache().count(CacheKey(typeid(Texture2D), folder + "/" + stem))) Ahead(picture);
+    }
+    for (const auto& sheet : sheets) Resources::Prefetch(sheet);
+}
+
+}  // namespace
+
 void Resources::Prefetch(std::string_view path) {
     const std::string normalized = NormalizeResourcePath(path);
     if (Cache().count(CacheKey(typeid(Texture2D), normalized))) return;
     auto file = Find(normalized, pictureExtensions);
-    if (!file) return;
-    Prefetches& prefetches = Prefetched();
-    std::lock_guard guard(prefetches.Lock);
-    if (prefetches.Files.count(file->string())) return;
-    prefetches.Files.emplace(file->string(), std::async(std::launch::async, [file = *file] {
-                                                 Decoded decoded;
-                                                 decoded.Pixels = TexturePixels::Load(file, &decoded.Error);
-                                                 return decoded;
-                                             }).share());
+    if (!file) {
+        if (!normalized.empty()) PrefetchFolder(normalized);
+        return;
+    }
+    Ahead(*file);
+    // A sheet's other pages are wanted as soon as its first.
+    if (auto json = ReadSheetJson(normalized); json && !json->is_null()) {
+        if (auto pages = SheetPages(normalized, *json, nullptr))
+            for (size_t i = 1; i < pages->size(); ++i) Prefetch((*pages)[i]);
+    }
 }
 
 namespace {
@@ -413,7 +563,14 @@ std::vector<std::shared_ptr<Sprite>> Resources::LoadAll<Sprite>(std::string_view
         addFile(p);
         return all;
     }
-    for (const auto& file : FolderEntries(p, pictureExtensions)) addFile(file);
+    const auto files = FolderEntries(p, pictureExtensions);
+    // A sheet's further pages are pictures of that sheet, not sprites of their own.
+    std::vector<std::string> pages;
+    for (const auto& file : files)
+        if (auto sheet = Find(file + std::string(sheetSuffix), {""}) ? Load<SpriteSheet>(file) : nullptr)
+            for (size_t i = 1; i < sheet->Pages.size(); ++i) pages.push_back(sheet->Pages[i]->Path);
+    for (const auto& file : files)
+        if (std::find(pages.begin(), pages.end(), file) == pages.end()) addFile(file);
     return all;
 }
 

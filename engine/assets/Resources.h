@@ -52,7 +52,8 @@ public:
     static void UnloadAll();
     // Starts decoding a picture on a worker thread, so that a Load of it later
     // (Texture2D, Sprite or SpriteSheet) waits less or not at all. For the large
-    // pictures a start-up needs; nothing happens for a path Find does not find.
+    // pictures a start-up needs: a sheet's pages come with it, a folder gives
+    // every picture directly in it; nothing happens for a path that names none.
     static void Prefetch(std::string_view path);
 };
 

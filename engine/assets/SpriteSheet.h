@@ -18,11 +18,19 @@ namespace engine {
 //     ] }
 //
 // "border" (left, bottom, right, top) and "pixelsPerUnit" are optional.
+//
+// A large sheet may be cut into pages, pictures beside it that decode in
+// parallel: "<path>.png" is page 0, "pages" names the others by file name
+// without extension, and a sprite's "page" says which picture it is on:
+//
+//     { "pages": ["Atlas_1"], "sprites": [ { "name": "big", "page": 1, "x": 0, ... } ] }
 class SpriteSheet {
 public:
     std::string Name;
     std::string Path;
+    // Page 0.
     std::shared_ptr<Texture2D> Texture;
+    std::vector<std::shared_ptr<Texture2D>> Pages;
     std::vector<std::shared_ptr<Sprite>> Sprites;
 
     // The first sprite with that name, ignoring letter case; null when none.

@@ -168,6 +168,7 @@ public:
 };
 
 inline constexpr const char* IntroSceneTemplate = "GUI/Intro/IntroScene";
+inline constexpr const char* IntroPicturesFolder = "GUI/Intro";
 
 // Puts the intro's template into the scene being built.
 void BuildIntroScene(engine::Scene& scene);

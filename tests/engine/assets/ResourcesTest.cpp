@@ -155,6 +155,64 @@ TEST_F(ResourcesTest, LoadsSpritesSheetsAndLogsMissingOnesOnce) {
     EXPECT_EQ(CountLogged("Icons/broken"), 1);
 }
 
+TEST_F(ResourcesTest, SheetsCutIntoPagesFindEachSpriteOnItsPage) {
+    WritePicture("Icons/Atlas.png", 16, 8);
+    WritePicture("Icons/Atlas_1.png", 8, 4);
+    Write("Icons/Atlas.sheet.json", R"({"pages": ["Atlas_1"], "sprites": [
+        {"name": "small", "x": 0, "y": 0, "width": 8, "height": 8},
+        {"name": "big", "page": 1, "x": 4, "y": 1, "width": 4, "height": 3},
+        {"name": "lost", "page": 2, "x": 0, "y": 0, "width": 1, "height": 1}
+    ]})");
+    // Decoded ahead, as the start-up does for its folders; the loads below take those pixels.
+    Resources::Prefetch("Icons");
+
+    auto sheet = Resources::Load<SpriteSheet>("Icons/Atlas");
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->Pages.size(), 2u);
+    EXPECT_EQ(sheet->Texture, sheet->Pages[0]);
+    ASSERT_EQ(sheet->Sprites.size(), 2u);  // a sprite on no page of the sheet is left out, and said so
+    EXPECT_EQ(CountLogged("'lost'"), 1);
+    auto big = Resources::Load<Sprite>("Icons/Atlas:big");
+    ASSERT_TRUE(big && big->Texture && big->Texture->Pixels);
+    EXPECT_EQ(big->Texture, sheet->Pages[1]);
+    EXPECT_EQ(big->Texture->Width, 8);
+    EXPECT_EQ(big->TextureRect, Rect(4, 1, 4, 3));
+    EXPECT_EQ(big->Texture->Pixels->GetPixel(4, 1), 0x040100FFu);
+    EXPECT_EQ(Resources::Load<Sprite>("Icons/Atlas:small")->Texture, sheet->Pages[0]);
+
+    // A page is a picture of its sheet, not a sprite of its own in the folder.
+    std::vector<std::string> all;
+    for (const auto& s : Resources::LoadAll<Sprite>("Icons")) all.push_back(s->Name);
+    EXPECT_EQ(all, (std::vector<std::string>{"small", "big"}));
+}
+
+TEST_F(ResourcesTest, SheetsWithBadPagesAreRefusedWithTheReason) {
+    WritePicture("Icons/Atlas.png", 8, 8);
+    WritePicture("Other/Page.png", 8, 8);
+    struct Case {
+        const char* pages;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"("Atlas_1")", "bad \"pages\""},
+        {R"([7])", "bad \"pages\""},
+        {R"(["../Other/Page"])", "bad \"pages\""},
+        {R"([""])", "bad \"pages\""},
+        {R"(["Atlas_9"])", "page 'Atlas_9' is missing"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "Bad" + std::to_string(n++);
+        WritePicture("Icons/" + name + ".png", 8, 8);
+        Write("Icons/" + name + ".sheet.json", std::string(R"({"pages": )") + c.pages +
+                                                   R"(, "sprites": [{"name": "a", "x": 0, "y": 0, "width": 8, "height": 8}]})");
+        EXPECT_FALSE(Resources::Load<SpriteSheet>("Icons/" + name)) << c.pages;
+        EXPECT_FALSE(Resources::Load<Sprite>("Icons/" + name + ":a")) << c.pages;
+        EXPECT_EQ(CountLogged(c.reason), 1) << c.pages;
+        Logged.clear();
+    }
+}
+
 TEST_F(ResourcesTest, LoadsMaterialsWithTheirParameters) {
     WritePicture("Textures/Circle.png", 2, 2);
     Write("Materials/Overlay.material.json", R"({
