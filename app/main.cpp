@@ -90,13 +90,18 @@ int main(int argc, char** argv) {
     }
 
     // The start-up's pictures decode on worker threads while the rest starts, in the order it needs
-    // them: the loading screen's, the home window's backgrounds and atlases, then the icons its
-    // windows show (the whole folder, decoded on the main thread one by one, took a fifth of the start).
+    // them: the loading screen's, the home window's backgrounds and atlases, then (below) the icons
+    // its windows show: the whole folder, decoded on the main thread one by one, took a fifth of the start.
     for (std::string_view picture : {std::string_view("GUI/Common/UiSheet"), std::string_view("GUI/Backgrounds/MainBase"),
                                      std::string_view("GUI/Backgrounds/MainLegacy"), std::string_view("Icons/Ages/Sun"),
-                                     GameResourcesKeeper::QuestsAtlasPath, GameResourcesKeeper::ResourcesAtlasPath,
-                                     std::string_view("Icons")})
+                                     GameResourcesKeeper::QuestsAtlasPath, GameResourcesKeeper::ResourcesAtlasPath})
         engine::Resources::Prefetch(picture);
+    // So are the templates of the home window and of the windows it builds before it shows.
+    for (std::string_view folder : {"GUI", "GUI/ModificatorsPanel/Windows", "GUI/ModificatorsPanel/Hints",
+                                    "GUI/ModificatorsPanel/Cells", "GUI/ModificatorsPanel/Quests", "GUI/ResourcesPanel",
+                                    "GUI/Transport", "GUI/Templates", "GUI/Market", "GUI/ModificatorsPanel/Casino"})
+        engine::Resources::PrefetchTemplates(folder);
+    engine::Resources::Prefetch("Icons");
 
     const bool bounded = options.Frames || options.Seconds;
     engine::RenderHostOptions renderOptions;

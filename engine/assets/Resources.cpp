@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <future>
 #include <map>
@@ -71,32 +72,29 @@ Prefetches& Prefetched() {
     return prefetches;
 }
 
-// A few threads that decode pictures ahead, first asked first done: a thread for each picture
+// A few threads that read assets ahead, first asked first done: a thread for each picture
 // would crowd the main thread off the processor when a scene asks for many at once.
-class Decoders {
+class Workers {
 public:
-    static Decoders& Instance() {
-        static Decoders decoders;
-        return decoders;
+    static Workers& Instance() {
+        static Workers workers;
+        return workers;
     }
 
-    std::shared_future<Decoded> Add(std::filesystem::path file) {
-        std::packaged_task<Decoded()> task([file = std::move(file)] {
-            Decoded decoded;
-            decoded.Pixels = TexturePixels::Load(file, &decoded.Error);
-            return decoded;
-        });
-        auto decoded = task.get_future().share();
+    template <typename Result, typename Work>
+    std::shared_future<Result> Add(Work work) {
+        auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
+        auto result = task->get_future().share();
         {
             std::lock_guard guard(lock_);
-            queue_.push_back(std::move(task));
+            queue_.emplace_back([task] { (*task)(); });
             if (idle_ == 0 && threads_.size() < limit_) threads_.emplace_back([this] { Run(); });
         }
         wake_.notify_one();
-        return decoded;
+        return result;
     }
 
-    ~Decoders() {
+    ~Workers() {
         {
             std::lock_guard guard(lock_);
             stop_ = true;
@@ -108,13 +106,13 @@ public:
 private:
     void Run() {
         for (;;) {
-            std::packaged_task<Decoded()> task;
+            std::function<void()> task;
             {
                 std::unique_lock guard(lock_);
                 ++idle_;
                 wake_.wait(guard, [this] { return stop_ || !queue_.empty(); });
                 --idle_;
-                // What was asked for is still decoded at the end, so no one waits on a broken promise.
+                // What was asked for is still done at the end, so no one waits on a broken promise.
                 if (queue_.empty()) return;
                 task = std::move(queue_.front());
                 queue_.pop_front();
@@ -125,12 +123,28 @@ private:
 
     std::mutex lock_;
     std::condition_variable wake_;
-    std::deque<std::packaged_task<Decoded()>> queue_;
+    std::deque<std::function<void()>> queue_;
     std::vector<std::thread> threads_;
     size_t idle_ = 0;
     bool stop_ = false;
     const size_t limit_ = std::clamp<size_t>(std::thread::hardware_concurrency(), 3, 9) - 1;
 };
+
+struct Parsed {
+    std::shared_ptr<Template> Made;
+    std::string Error;
+};
+
+// Templates being read ahead, by file.
+struct TemplatePrefetches {
+    std::mutex Lock;
+    std::map<std::string, std::shared_future<Parsed>> Files;
+};
+
+TemplatePrefetches& TemplatesAhead() {
+    static TemplatePrefetches prefetches;
+    return prefetches;
+}
 
 std::shared_ptr<TexturePixels> DecodePicture(const std::filesystem::path& file, std::string& error) {
     std::shared_future<Decoded> ahead;
@@ -320,8 +334,14 @@ void Resources::UnloadAll() {
         std::lock_guard guard(Prefetched().Lock);
         pending.swap(Prefetched().Files);
     }
+    std::map<std::string, std::shared_future<Parsed>> templates;
+    {
+        std::lock_guard guard(TemplatesAhead().Lock);
+        templates.swap(TemplatesAhead().Files);
+    }
     // Their decoding ends before they go.
     for (auto& [file, decoded] : pending) decoded.wait();
+    for (auto& [file, parsed] : templates) parsed.wait();
 }
 
 namespace {
@@ -329,7 +349,12 @@ namespace {
 void Ahead(const std::filesystem::path& file) {
     Prefetches& prefetches = Prefetched();
     std::lock_guard guard(prefetches.Lock);
-    if (!prefetches.Files.count(file.string())) prefetches.Files.emplace(file.string(), Decoders::Instance().Add(file));
+    if (!prefetches.Files.count(file.string()))
+        prefetches.Files.emplace(file.string(), Workers::Instance().Add<Decoded>([file] {
+            Decoded decoded;
+            decoded.Pixels = TexturePixels::Load(file, &decoded.Error);
+            return decoded;
+        }));
 }
 
 // Every picture directly in a folder, from one listing: a lookup of each would cost the main
@@ -377,6 +402,33 @@ void Resources::Prefetch(std::string_view path) {
     }
 }
 
+void Resources::PrefetchTemplates(std::string_view folder) {
+    const std::string normalized = NormalizeResourcePath(folder);
+    auto dir = ResolveInsideRoot(Root(), normalized);
+    std::error_code ec;
+    if (!dir || !std::filesystem::is_directory(*dir, ec)) return;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(*dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(sheetSuffix) || name.ends_with(materialSuffix) || !name.ends_with(".json")) continue;
+        if (entry.is_symlink(ec) || !entry.is_regular_file(ec)) continue;
+        files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    TemplatePrefetches& prefetches = TemplatesAhead();
+    for (const auto& file : files) {
+        const std::string path = normalized + "/" + file.stem().string();
+        if (Cache().count(CacheKey(typeid(Template), path))) continue;
+        std::lock_guard guard(prefetches.Lock);
+        if (prefetches.Files.count(file.string())) continue;
+        prefetches.Files.emplace(file.string(), Workers::Instance().Add<Parsed>([file, path] {
+            Parsed parsed;
+            parsed.Made = Template::Parse(ReadFile(file).value_or(""), path, &parsed.Error);
+            return parsed;
+        }));
+    }
+}
+
 namespace {
 // Why a path is refused, or empty when it may be looked up.
 std::string Refusal(std::string_view path) {
@@ -394,8 +446,23 @@ std::shared_ptr<Template> Resources::Load<Template>(std::string_view path) {
             Missing("template", path, Refusal(path));
             return nullptr;
         }
+        std::shared_future<Parsed> ahead;
+        {
+            TemplatePrefetches& prefetches = TemplatesAhead();
+            std::lock_guard guard(prefetches.Lock);
+            if (auto it = prefetches.Files.find(file->string()); it != prefetches.Files.end()) {
+                ahead = std::move(it->second);
+                prefetches.Files.erase(it);
+            }
+        }
         std::string error;
-        auto made = Template::Parse(ReadFile(*file).value_or(""), p, &error);
+        std::shared_ptr<Template> made;
+        if (ahead.valid()) {
+            made = ahead.get().Made;
+            error = ahead.get().Error;
+        } else {
+            made = Template::Parse(ReadFile(*file).value_or(""), p, &error);
+        }
         if (!made) LogErrorOnce("template-bad:" + file->string(), "Resources: template '" + p + "' is malformed: " + error);
         return made;
     });

@@ -55,6 +55,8 @@ public:
     // pictures a start-up needs: a sheet's pages come with it, a folder gives
     // every picture directly in it; nothing happens for a path that names none.
     static void Prefetch(std::string_view path);
+    // The same for the templates directly in a folder: read and parsed ahead.
+    static void PrefetchTemplates(std::string_view folder);
 };
 
 template <>

@@ -249,15 +249,23 @@ TEST_F(ResourcesTest, LoadsFontsAndRefusesBrokenTemplates) {
     Write("GUI/Good.json", R"({"name": "Good", "children": [{"name": "A"}]})");
     Write("GUI/NotJson.json", "{ nope");
     Write("GUI/BadShape.json", R"({"children": [{"name": "A", "components": [{"fields": {}}]}]})");
-    auto good = Resources::Load<Template>("GUI/Good");
-    ASSERT_TRUE(good);
-    EXPECT_EQ(good->NodeCount(), 2);
-    EXPECT_EQ(good->Path(), "GUI/Good");
-    EXPECT_FALSE(Resources::Load<Template>("GUI/NotJson"));
-    EXPECT_FALSE(Resources::Load<Template>("GUI/BadShape"));
-    EXPECT_EQ(CountLogged("'GUI/NotJson' is malformed"), 1);
-    EXPECT_EQ(CountLogged("BadShape/A: components[0] needs a \"class\""), 1);
-    EXPECT_EQ(Resources::LoadAll<Template>("GUI").size(), 1u);
+    // Read on the spot, and read ahead as the start-up does: the same templates, the same complaints.
+    for (bool ahead : {false, true}) {
+        Resources::UnloadAll();
+        ResetLogOnceForTests();
+        Logged.clear();
+        if (ahead) Resources::PrefetchTemplates("GUI");
+        auto good = Resources::Load<Template>("GUI/Good");
+        ASSERT_TRUE(good) << ahead;
+        EXPECT_EQ(good->NodeCount(), 2);
+        EXPECT_EQ(good->Path(), "GUI/Good");
+        EXPECT_EQ(Resources::Load<Template>("GUI/Good"), good);
+        EXPECT_FALSE(Resources::Load<Template>("GUI/NotJson"));
+        EXPECT_FALSE(Resources::Load<Template>("GUI/BadShape"));
+        EXPECT_EQ(CountLogged("'GUI/NotJson' is malformed"), 1) << ahead;
+        EXPECT_EQ(CountLogged("BadShape/A: components[0] needs a \"class\""), 1) << ahead;
+        EXPECT_EQ(Resources::LoadAll<Template>("GUI").size(), 1u);
+    }
 }
 
 }  // namespace
