@@ -82,12 +82,13 @@ public:
     }
 
     template <typename Result, typename Work>
-    std::shared_future<Result> Add(Work work) {
+    std::shared_future<Result> Add(Work work, bool first = false) {
         auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
         auto result = task->get_future().share();
         {
             std::lock_guard guard(lock_);
-            queue_.emplace_back([task] { (*task)(); });
+            // Urgent work keeps its own order, before all the rest.
+            queue_.emplace(first ? queue_.begin() + urgent_++ : queue_.end(), first, [task] { (*task)(); });
             if (idle_ == 0 && threads_.size() < limit_) threads_.emplace_back([this] { Run(); });
         }
         wake_.notify_one();
@@ -114,7 +115,8 @@ private:
                 --idle_;
                 // What was asked for is still done at the end, so no one waits on a broken promise.
                 if (queue_.empty()) return;
-                task = std::move(queue_.front());
+                if (queue_.front().first) --urgent_;
+                task = std::move(queue_.front().second);
                 queue_.pop_front();
             }
             task();
@@ -123,8 +125,9 @@ private:
 
     std::mutex lock_;
     std::condition_variable wake_;
-    std::deque<std::function<void()>> queue_;
+    std::deque<std::pair<bool, std::function<void()>>> queue_;
     std::vector<std::thread> threads_;
+    size_t urgent_ = 0;
     size_t idle_ = 0;
     bool stop_ = false;
     const size_t limit_ = std::clamp<size_t>(std::thread::hardware_concurrency(), 3, 9) - 1;
@@ -346,20 +349,22 @@ void Resources::UnloadAll() {
 
 namespace {
 
-void Ahead(const std::filesystem::path& file) {
+void Ahead(const std::filesystem::path& file, bool first) {
     Prefetches& prefetches = Prefetched();
     std::lock_guard guard(prefetches.Lock);
     if (!prefetches.Files.count(file.string()))
-        prefetches.Files.emplace(file.string(), Workers::Instance().Add<Decoded>([file] {
-            Decoded decoded;
-            decoded.Pixels = TexturePixels::Load(file, &decoded.Error);
-            return decoded;
-        }));
+        prefetches.Files.emplace(file.string(), Workers::Instance().Add<Decoded>(
+                                                    [file] {
+                                                        Decoded decoded;
+                                                        decoded.Pixels = TexturePixels::Load(file, &decoded.Error);
+                                                        return decoded;
+                                                    },
+                                                    first));
 }
 
 // Every picture directly in a folder, from one listing: a lookup of each would cost the main
 // thread about as much as decoding the small ones.
-void PrefetchFolder(const std::string& folder) {
+void PrefetchFolder(const std::string& folder, bool first) {
     auto dir = ResolveInsideRoot(Resources::Root(), folder);
     std::error_code ec;
     if (!dir || !std::filesystem::is_directory(*dir, ec)) return;
@@ -379,26 +384,26 @@ void PrefetchFolder(const std::string& folder) {
     std::sort(pictures.begin(), pictures.end());
     for (const auto& picture : pictures) {
         const std::string stem = picture.stem().string();
-        if (!Cache().count(CacheKey(typeid(Texture2D), folder + "/" + stem))) Ahead(picture);
+        if (!Cache().count(CacheKey(typeid(Texture2D), folder + "/" + stem))) Ahead(picture, first);
     }
-    for (const auto& sheet : sheets) Resources::Prefetch(sheet);
+    for (const auto& sheet : sheets) Resources::Prefetch(sheet, first);
 }
 
 }  // namespace
 
-void Resources::Prefetch(std::string_view path) {
+void Resources::Prefetch(std::string_view path, bool first) {
     const std::string normalized = NormalizeResourcePath(path);
     if (Cache().count(CacheKey(typeid(Texture2D), normalized))) return;
     auto file = Find(normalized, pictureExtensions);
     if (!file) {
-        if (!normalized.empty()) PrefetchFolder(normalized);
+        if (!normalized.empty()) PrefetchFolder(normalized, first);
         return;
     }
-    Ahead(*file);
+    Ahead(*file, first);
     // A sheet's other pages are wanted as soon as its first.
     if (auto json = ReadSheetJson(normalized); json && !json->is_null()) {
         if (auto pages = SheetPages(normalized, *json, nullptr))
-            for (size_t i = 1; i < pages->size(); ++i) Prefetch((*pages)[i]);
+            for (size_t i = 1; i < pages->size(); ++i) Prefetch((*pages)[i], first);
     }
 }
 

@@ -54,7 +54,8 @@ public:
     // (Texture2D, Sprite or SpriteSheet) waits less or not at all. For the large
     // pictures a start-up needs: a sheet's pages come with it, a folder gives
     // every picture directly in it; nothing happens for a path that names none.
-    static void Prefetch(std::string_view path);
+    // First puts it before what was asked for earlier: a scene that needs it now.
+    static void Prefetch(std::string_view path, bool first = false);
     // The same for the templates directly in a folder: read and parsed ahead.
     static void PrefetchTemplates(std::string_view folder);
 };

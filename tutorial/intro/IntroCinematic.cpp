@@ -295,7 +295,7 @@ REGISTER_TEMPLATE_COMPONENT(IntroCamera);
 void BuildIntroScene(engine::Scene& scene) {
     // The scene needs all of its pictures at once; decoded one after another they would hold
     // the first frame back longer than the rest of the start-up.
-    engine::Resources::Prefetch(IntroPicturesFolder);
+    engine::Resources::Prefetch(IntroPicturesFolder, true);
     const auto original = engine::Resources::Load<engine::Template>(IntroSceneTemplate);
     if (!original) {
         // Without its pictures the intro still leads on to the game.
