@@ -323,8 +323,12 @@ std::filesystem::path Resources::Root() { return Application::AssetsPath() / "Re
 std::optional<std::filesystem::path> Resources::Find(std::string_view path, const std::vector<std::string>& extensions) {
     const std::string normalized = NormalizeResourcePath(path);
     std::error_code ec;
+    const std::filesystem::path root = Root();
     for (const auto& ext : extensions) {
-        auto file = ResolveInsideRoot(Root(), normalized + ext);
+        // Most lookups ask after files that are not there (a sprite's sheet, another extension):
+        // one system call says so, where resolving the path takes one for each folder in it.
+        if (!normalized.empty() && !std::filesystem::exists(root / (normalized + ext), ec)) continue;
+        auto file = ResolveInsideRoot(root, normalized + ext);
         if (file && std::filesystem::is_regular_file(*file, ec)) return file;
     }
     return std::nullopt;
