@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "economy/inventory/InventoryBridge.h"
 #include "economy/trade/TradeKeepers.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "framework/keepers/GameResourcesKeeper.h"
 #include "framework/keepers/ResourcesKeeper.h"
+#include "framework/localization/LocalizationKeeper.h"
 #include "screens/transportation/TransportationWindow.h"
 
 namespace {
@@ -308,20 +310,27 @@ void ResourceToGetPopup::Add(const std::string& name) {
     if (!ItemPrefab || !root) return;
     engine::GameObject* made = engine::Instantiate(*ItemPrefab, &root->GetGameObject());
     if (!made) return;
-    if (auto* text = made->GetComponentInChildren<engine::Text>()) text->SetText(name);
+    if (auto* text = made->GetComponentInChildren<engine::Text>()) text->SetText(GoodName(name));
     if (auto* image = made->GetComponentInChildren<engine::Image>(true)) {
         auto row = ResourcesKeeper::Instance().GetById(name);
         image->SetEnabled(row != nullptr);
         if (row) image->SetSprite(GameResourcesKeeper::Instance().GetSpriteById(row->IconId, true));
     }
+    entryIds.push_back(name);
     if (SelectedItem.empty()) SelectedItem = name;
     engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*root);
 }
 
+std::string ResourceToGetPopup::GoodName(const std::string& id) {
+    auto row = ResourcesKeeper::Instance().GetById(id);
+    return row && !row->NameLocId.empty() ? LocalizationKeeper::Instance().Localize(row->NameLocId) : id;
+}
+
 void ResourceToGetPopup::OnResourceSelected() {
-    engine::GameObject* selected = SelectedEntry(Picker.Get());
-    if (!selected) return;
-    if (auto* text = selected->GetComponentInChildren<engine::Text>()) SelectedItem = text->GetText();
+    // Entries show names; the id is kept by the entry's place.
+    auto* picker = Picker.Get();
+    const int index = picker ? picker->SelectedIndex() : -1;
+    if (index >= 0 && static_cast<std::size_t>(index) < entryIds.size()) SelectedItem = entryIds[static_cast<std::size_t>(index)];
 }
 
 void ResourceToGetPopup::OkClicked() {
@@ -358,7 +367,7 @@ void TrainContent::Start() {
 }
 
 void TrainContent::UpdateView() {
-    Write(ResourceText, _selectedResourceId);
+    Write(ResourceText, ResourceToGetPopup::GoodName(_selectedResourceId));
     const bool stopped = _selectedResourceId == ResourceToGetPopup::StopTrading;
     if (stopped) {
         Write(ResourceCountText, "");
@@ -395,7 +404,7 @@ void TrainContent::TradeClick() {
     for (const auto& row : TradeKeeper::Instance().GetAllById("train"))
         if (row) popup->Add(row->BuyId);
     popup->Add(ResourceToGetPopup::StopTrading);
-    Write(ResourceText, _selectedResourceId);
+    Write(ResourceText, ResourceToGetPopup::GoodName(_selectedResourceId));
 }
 
 void TrainContent::PopupOnResourceSelected(const std::string& id) {

@@ -118,14 +118,20 @@ public:
     void Construct(std::vector<ITransportServices*> services) {
         if (!services.empty()) Services = services.front();
     }
+    // An entry for the good of that id (or StopTrading), shown by its name.
     void Add(const std::string& name);
     void OnResourceSelected();
     void OkClicked();
+    // The good's name as the player reads it; the id itself for what is no good.
+    static std::string GoodName(const std::string& id);
 
     static void Describe(engine::reflect::TypeBuilder<ResourceToGetPopup>& type);
 
 protected:
     void OnCreated() override;
+
+private:
+    std::vector<std::string> entryIds;
 };
 
 // The trade part of a train's cell: what the trains buy and at what price.

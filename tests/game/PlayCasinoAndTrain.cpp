@@ -13,6 +13,8 @@
 #include "economy/trade/Trader.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "framework/keepers/ResourcesKeeper.h"
+#include "framework/localization/LocalizationKeeper.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ScrollSnapPicker.h"
@@ -190,10 +192,13 @@ void KingdomPlayTest::PlayCasinoAndTrain() {
         TapObject(route->_tradeButton->GetGameObject(), 10);
         ResourceToGetPopup* picker = route->OpenPopup();
         ASSERT_NE(picker, nullptr) << "no choice of goods for the train";
+        // Listed by its name, as the strip names it.
+        const std::string clayName =
+            LocalizationKeeper::Instance().Localize(ResourcesKeeper::Instance().GetById("clay")->NameLocId);
         int clay = -1;
         engine::GameObject& entries = picker->ContentRoot->GetGameObject();
         for (int i = 0; i < entries.ChildCount(); ++i)
-            if (auto* label = entries.GetChild(i)->GetComponentInChildren<engine::Text>(); label && label->GetText() == "clay")
+            if (auto* label = entries.GetChild(i)->GetComponentInChildren<engine::Text>(); label && label->GetText() == clayName)
                 clay = i;
         ASSERT_GE(clay, 0) << "the train cannot bring clay";
         picker->Picker->SetSelectedIndex(clay);

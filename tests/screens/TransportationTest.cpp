@@ -4,6 +4,7 @@
 #include "economy/trade/TradeKeepers.h"
 #include "economy/trade/Trader.h"
 #include "engine/core/Random.h"
+#include "framework/localization/LocalizationKeeper.h"
 #include "framework/time/Timer.h"
 #include "screens/transportation/TradePopup.h"
 #include "screens/transportation/TransportationWindow.h"
@@ -266,13 +267,25 @@ TEST_F(TransportationTest, ATrainRowChoosesWhatTheTrainsBuyOrStopsThem) {
     EXPECT_FALSE(content->ResourceRoot_1->ActiveSelf());
     EXPECT_EQ(content->ResourceCountText->GetText(), "");
 
+    auto stoneName = std::make_shared<Localization>();
+    stoneName->Id = "stone_loc";
+    stoneName->Language = "en";
+    stoneName->Text = "Stone";
+    LocalizationKeeper::Instance().Add(stoneName);
     content->TradeClick();
     ResourceToGetPopup* popup = content->OpenPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->ContentRoot->GetGameObject().ChildCount(), 3) << "wood, stone, STOP TRADING";
-    popup->SelectedItem = "stone";
+    // The goods by their names; the choice by its place.
+    std::vector<std::string> shown;
+    for (auto* text : popup->ContentRoot->GetGameObject().GetComponentsInChildren<engine::Text>(true))
+        shown.push_back(text->GetText());
+    EXPECT_EQ(shown, (std::vector<std::string>{"Wood", "Stone", "STOP TRADING"}));
+    popup->Picker->SetSelectedIndex(1);
+    Frames(1);
     popup->OkClicked();
     EXPECT_EQ(content->GetSelectedResourceId(), "stone");
+    EXPECT_EQ(content->ResourceText->GetText(), "Stone");
     EXPECT_EQ(content->ResourceCountText->GetText(), "2 per coin");
     EXPECT_TRUE(trader->TradingTrain());
 
