@@ -19,15 +19,11 @@
 #include "framework/effects/EffectsKeeper.h"
 #include "framework/keepers/Resource.h"
 #include "framework/keepers/ResourcesKeeper.h"
+#include "tests/economy/EconomyRows.h"
 
 namespace inventory_test {
 
-struct ResourceShape {
-    float MaxCountAtStart = -1;
-    bool IsRaw = false;
-    bool AddStorageBonus = false;
-    std::string Tag;
-};
+using economy_test::ResourceShape;
 
 // Modification rows as the inventory sees them: ids, types, activation
 // effects, purchase tests and the on/off switches it asked for.
@@ -101,25 +97,11 @@ protected:
     }
 
     std::shared_ptr<Resource> AddResource(const std::string& id, ResourceShape shape = {}) {
-        auto row = std::make_shared<Resource>();
-        row->Id = id;
-        row->MaxCountAtStart = shape.MaxCountAtStart;
-        row->IsRaw = shape.IsRaw;
-        row->AddStorageBonus = shape.AddStorageBonus;
-        row->Tag = shape.Tag;
-        ResourcesKeeper::Instance().Add(row);
-        return row;
+        return economy_test::AddResourceRow(id, shape);
     }
     std::shared_ptr<Effect> AddEffect(const std::string& id, const std::string& targetId, const std::string& attribute,
                                       const std::string& resultType, float amount) {
-        auto effect = std::make_shared<Effect>();
-        effect->Id = id;
-        effect->TargetId = targetId;
-        effect->TargetAttribute = attribute;
-        effect->ResultType = resultType;
-        effect->TargetAmount = amount;
-        EffectsKeeper::Instance().Add(effect);
-        return effect;
+        return economy_test::AddEffectRow(id, targetId, attribute, resultType, amount);
     }
 
     InventoryKeeper& Keeper() { return InventoryKeeper::Instance(); }

@@ -22,6 +22,7 @@
 #include "framework/rules/RulesKeeper.h"
 #include "framework/signals/EventController.h"
 #include "framework/signals/IEventSubscriber.h"
+#include "tests/economy/EconomyRows.h"
 
 namespace modification_test {
 
@@ -38,14 +39,7 @@ public:
     std::vector<std::string> calls;
 };
 
-struct ResourceShape {
-    float MaxCountAtStart = -1;
-    bool IsRaw = false;
-    bool AddStorageBonus = false;
-    float CountAtStart = 0;
-    std::string DebugDescription{};
-    std::string Tag{};
-};
+using economy_test::ResourceShape;
 
 struct RowShape {
     std::string ModificationType{};
@@ -90,29 +84,12 @@ protected:
     }
 
     std::shared_ptr<Resource> AddResource(const std::string& id, ResourceShape shape = {}) {
-        auto row = std::make_shared<Resource>();
-        row->Id = id;
-        row->MaxCountAtStart = shape.MaxCountAtStart;
-        row->IsRaw = shape.IsRaw;
-        row->AddStorageBonus = shape.AddStorageBonus;
-        row->CountAtStart = shape.CountAtStart;
-        row->DebugDescription = shape.DebugDescription;
-        row->Tag = shape.Tag;
-        ResourcesKeeper::Instance().Add(row);
-        return row;
+        return economy_test::AddResourceRow(id, shape);
     }
     std::shared_ptr<Effect> AddEffect(const std::string& id, const std::string& targetId, float amount,
                                       const std::string& resultType = "Add", const std::string& attribute = "Count",
                                       const std::string& targetEvent = "") {
-        auto effect = std::make_shared<Effect>();
-        effect->Id = id;
-        effect->TargetId = targetId;
-        effect->TargetAttribute = attribute;
-        effect->ResultType = resultType;
-        effect->TargetAmount = amount;
-        effect->TargetEvent = targetEvent;
-        EffectsKeeper::Instance().Add(effect);
-        return effect;
+        return economy_test::AddEffectRow(id, targetId, attribute, resultType, amount, targetEvent);
     }
     std::shared_ptr<Rule> AddRule(const std::string& id, const std::string& resourceId, const std::string& type,
                                   float amount, const std::string& addType = "") {
