@@ -75,6 +75,22 @@ void BM_BuildingsWindowFullRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildingsWindowFullRedraw)->Unit(benchmark::kMillisecond);
 
+// The whole redraw on the calling thread alone: what it costs where no other core is free.
+void BM_BuildingsWindowFullRedrawOneThread(benchmark::State& state) {
+    BuildingsScreen screen;
+    if (!screen.hint) state.SkipWithError("the panel did not open");
+    screen.renderer->SetPartialRedraw(false);
+    screen.renderer->SetDrawThreads(1);
+    for (auto _ : state) {
+        engine::LayoutRebuilder::MarkLayoutForRebuild(screen.Rect());
+        screen.TimedFrame();
+    }
+    screen.ReportShares(state);
+    state.counters["sdl_calls"] = screen.renderer->LastFrame().SdlCalls;
+    state.counters["direct_runs"] = screen.renderer->LastFrame().DirectRuns;
+}
+BENCHMARK(BM_BuildingsWindowFullRedrawOneThread)->Unit(benchmark::kMillisecond);
+
 // The buy, the panel's refill, and the frame in which the list refreshes its cells.
 void BM_PurchaseFromPanel(benchmark::State& state) {
     BuildingsScreen screen;

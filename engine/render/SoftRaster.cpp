@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -36,9 +40,78 @@ inline uint32_t Paint(uint32_t s, uint32_t d, uint16_t mr, uint16_t mg, uint16_t
     return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | uint32_t(a) << 24;
 }
 
+#if defined(__SSE2__)
+// Four pixels at once, the same arithmetic as Paint in 16-bit lanes.
+inline __m128i Div255x8(__m128i x) {
+    const __m128i one = _mm_set1_epi16(1);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two unpacked pixels (R, G, B, A in 16-bit lanes) over two unpacked destination pixels.
+template <bool Mod>
+inline __m128i Blend2(__m128i s, __m128i d, __m128i mod) {
+    if (Mod) s = Div255x8(_mm_mullo_epi16(s, mod));
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    // Premultiplied colour; the alpha lane keeps its alpha.
+    const __m128i times = _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, _mm_set1_epi16(255)));
+    const __m128i pre = Div255x8(_mm_mullo_epi16(s, times));
+    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    return _mm_add_epi16(pre, Div255x8(_mm_mullo_epi16(d, inv)));
+}
+
+template <bool Mod>
+inline void Blend4(uint32_t* d, const uint32_t* s, __m128i mod) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i lo = Blend2<Mod>(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), mod);
+    const __m128i hi = Blend2<Mod>(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), mod);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+}
+#endif
+
 template <bool Mod, bool Blend>
 void PaintRow(uint32_t* __restrict d, const uint32_t* __restrict s, int n, const SoftPaint& p) {
     const uint16_t mr = p.R, mg = p.G, mb = p.B, ma = p.A;
+#if defined(__SSE2__)
+    if (Blend) {
+        const __m128i mod = _mm_set_epi16(static_cast<short>(ma), static_cast<short>(mb), static_cast<short>(mg),
+                                          static_cast<short>(mr), static_cast<short>(ma), static_cast<short>(mb),
+                                          static_cast<short>(mg), static_cast<short>(mr));
+        const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        const bool plainSolid = !Mod || (p.R == 255 && p.G == 255 && p.B == 255 && p.A == 255);
+        int i = 0;
+        // Most of a UI picture is either clear or solid: those pixels are skipped or copied, a cache line at a time.
+        for (; i + 16 <= n; i += 16) {
+            const __m128i* v = reinterpret_cast<const __m128i*>(s + i);
+            const __m128i a0 = _mm_and_si128(_mm_loadu_si128(v), alphaBytes);
+            const __m128i a1 = _mm_and_si128(_mm_loadu_si128(v + 1), alphaBytes);
+            const __m128i a2 = _mm_and_si128(_mm_loadu_si128(v + 2), alphaBytes);
+            const __m128i a3 = _mm_and_si128(_mm_loadu_si128(v + 3), alphaBytes);
+            const __m128i any = _mm_or_si128(_mm_or_si128(a0, a1), _mm_or_si128(a2, a3));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) == 0xFFFF) continue;
+            const __m128i all = _mm_and_si128(_mm_and_si128(a0, a1), _mm_and_si128(a2, a3));
+            if (plainSolid && _mm_movemask_epi8(_mm_cmpeq_epi32(all, alphaBytes)) == 0xFFFF) {
+                std::memcpy(d + i, s + i, 16 * sizeof(uint32_t));
+                continue;
+            }
+            for (int k = 0; k < 16; k += 4) Blend4<Mod>(d + i + k, s + i + k, mod);
+        }
+        for (; i + 4 <= n; i += 4) {
+            const __m128i sv = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), alphaBytes);
+            const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(sv, _mm_setzero_si128()));
+            if (clear == 0xFFFF) continue;
+            if (plainSolid && _mm_movemask_epi8(_mm_cmpeq_epi32(sv, alphaBytes)) == 0xFFFF) {
+                std::memcpy(d + i, s + i, 4 * sizeof(uint32_t));
+                continue;
+            }
+            Blend4<Mod>(d + i, s + i, mod);
+        }
+        for (; i < n; ++i) d[i] = Paint<Mod, true>(s[i], d[i], mr, mg, mb, ma);
+        return;
+    }
+#endif
     if (!Blend) {
         for (int i = 0; i < n; ++i) d[i] = Paint<Mod, false>(s[i], 0, mr, mg, mb, ma);
         return;
@@ -74,8 +147,21 @@ bool Visible(const SoftPixels& target, int dx, int dy, int w, int h, SoftBox cli
 
 }  // namespace
 
+std::vector<int> SoftRowSpans(const SoftPixels& image) {
+    std::vector<int> spans(static_cast<std::size_t>(std::max(image.Height, 0)) * 2, 0);
+    for (int y = 0; y < image.Height; ++y) {
+        const uint32_t* row = Row(image, y);
+        int first = 0, end = image.Width;
+        while (first < end && (row[first] >> 24) == 0) ++first;
+        while (end > first && (row[end - 1] >> 24) == 0) --end;
+        spans[static_cast<std::size_t>(y) * 2] = first;
+        spans[static_cast<std::size_t>(y) * 2 + 1] = end;
+    }
+    return spans;
+}
+
 void SoftCopy(const SoftPixels& target, const SoftPixels& image, int sx, int sy, int dx, int dy, int w, int h, int flip,
-              SoftPaint paint, SoftBox clip) {
+              SoftPaint paint, SoftBox clip, const int* spans) {
     SoftBox v;
     if (w <= 0 || h <= 0 || !Visible(target, dx, dy, w, h, clip, v)) return;
     const bool flipX = flip & 1, flipY = flip & 2;
@@ -85,23 +171,34 @@ void SoftCopy(const SoftPixels& target, const SoftPixels& image, int sx, int sy,
     const int firstCol = flipX ? sx + (w - 1 - (v.X0 - dx)) - (n - 1) : sx + (v.X0 - dx);
     thread_local std::vector<uint32_t> mirrored;
     if (flipX) mirrored.resize(static_cast<std::size_t>(n));
+    // Clear pixels leave a blended copy's destination as it is: only the row's span is read.
+    if (!paint.Blend) spans = nullptr;
     for (int y = v.Y0; y < v.Y1; ++y) {
         const int srcY = flipY ? sy + (h - 1 - (y - dy)) : sy + (y - dy);
-        const uint32_t* s = Row(image, srcY) + firstCol;
+        int lo = firstCol, hi = firstCol + n;
+        if (spans) {
+            lo = std::max(lo, spans[srcY * 2]);
+            hi = std::min(hi, spans[srcY * 2 + 1]);
+            if (hi <= lo) continue;
+        }
+        const int count = hi - lo;
+        // Mirrored, source column c lands at destination firstCol + n - 1 - c from the left edge.
+        const int offset = flipX ? firstCol + n - hi : lo - firstCol;
+        const uint32_t* s = Row(image, srcY) + lo;
         if (flipX) {
-            for (int i = 0; i < n; ++i) mirrored[static_cast<std::size_t>(i)] = s[n - 1 - i];
+            for (int i = 0; i < count; ++i) mirrored[static_cast<std::size_t>(i)] = s[count - 1 - i];
             s = mirrored.data();
         }
-        uint32_t* d = Row(target, y) + v.X0;
+        uint32_t* d = Row(target, y) + v.X0 + offset;
         if (!paint.Blend) {
             if (mod)
-                PaintRow<true, false>(d, s, n, paint);
+                PaintRow<true, false>(d, s, count, paint);
             else
-                std::memcpy(d, s, static_cast<std::size_t>(n) * sizeof(uint32_t));
+                std::memcpy(d, s, static_cast<std::size_t>(count) * sizeof(uint32_t));
         } else if (mod) {
-            PaintRow<true, true>(d, s, n, paint);
+            PaintRow<true, true>(d, s, count, paint);
         } else {
-            PaintRow<false, true>(d, s, n, paint);
+            PaintRow<false, true>(d, s, count, paint);
         }
     }
 }

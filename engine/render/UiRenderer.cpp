@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "engine/anim/ParticleSystem.h"
@@ -612,27 +615,45 @@ void UiRenderer::RememberPixels(SDL_Texture* texture, const std::shared_ptr<Text
         softImages_.erase(texture);
         return;
     }
-    softImages_[texture] = {pixels, pixels.get(), s, pixels->Version, {static_cast<uint8_t*>(s->pixels), s->w, s->h, s->pitch}};
+    SoftImage& image = softImages_[texture];
+    image = {pixels, pixels.get(), s, pixels->Version, {static_cast<uint8_t*>(s->pixels), s->w, s->h, s->pitch}, {}};
+    image.Spans = SoftRowSpans(image.View);
 }
 
 void UiRenderer::RunBands(SoftBox area, const std::function<void(SoftBox)>& draw) {
     // Below this a band's work is smaller than handing it to a thread.
-    constexpr long long minBandPixels = 96 * 1024;
+    constexpr long long minBandPixels = 48 * 1024;
     const int rows = area.Y1 - area.Y0;
     const long long pixels = static_cast<long long>(area.X1 - area.X0) * rows;
-    const int bands = static_cast<int>(std::min<long long>({drawThreads_, pixels / minBandPixels, rows / 16}));
-    if (bands <= 1) {
+    // More bands than threads, taken in turn: a thread that starts late (a busy machine) leaves its
+    // share to the others instead of holding up the frame.
+    const int bands = static_cast<int>(std::min<long long>({drawThreads_ * 4LL, pixels / minBandPixels, rows / 8}));
+    if (drawThreads_ <= 1 || bands <= 1) {
         draw(area);
         return;
     }
     if (!pool_ || static_cast<int>(pool_->ThreadCount()) != drawThreads_ - 1)
         pool_ = std::make_unique<WorkerPool>(static_cast<std::size_t>(drawThreads_ - 1));
-    auto bandOf = [&](int k) {
-        return SoftBox{area.X0, area.Y0 + rows * k / bands, area.X1, area.Y0 + rows * (k + 1) / bands};
+    struct Shared {
+        std::atomic<int> Next{0};
+        int Done = 0;
+        std::mutex Mutex;
+        std::condition_variable Finished;
     };
-    for (int k = 1; k < bands; ++k) pool_->Run([&draw, band = bandOf(k)] { draw(band); });
-    draw(bandOf(0));
-    pool_->WaitIdle();
+    auto shared = std::make_shared<Shared>();
+    // A helper that finds no band left returns without touching draw, which may be gone by then.
+    auto work = [shared, &draw, area, rows, bands] {
+        int drawn = 0;
+        for (int k; (k = shared->Next.fetch_add(1)) < bands; ++drawn)
+            draw({area.X0, area.Y0 + rows * k / bands, area.X1, area.Y0 + rows * (k + 1) / bands});
+        if (drawn == 0) return;
+        std::lock_guard lock(shared->Mutex);
+        if ((shared->Done += drawn) == bands) shared->Finished.notify_all();
+    };
+    for (int i = 1; i < drawThreads_; ++i) pool_->Run(work);
+    work();
+    std::unique_lock lock(shared->Mutex);
+    shared->Finished.wait(lock, [&] { return shared->Done == bands; });
 }
 
 void UiRenderer::DrawDirect(const CommandList& list, SoftBox area, const uint32_t* clear) {
@@ -649,6 +670,7 @@ void UiRenderer::DrawDirect(const CommandList& list, SoftBox area, const uint32_
     SDL_RenderFlush(renderer_);
     auto drawSteps = [&] {
         if (steps.empty() && !clearing) return;
+        ++stats_.DirectRuns;
         RunBands(area, [&](SoftBox band) {
             if (clearing) {
                 const uint32_t c = *clear;
@@ -669,14 +691,27 @@ void UiRenderer::DrawDirect(const CommandList& list, SoftBox area, const uint32_
                     SoftFill(target, c.Dst[0], c.Dst[1], c.Dst[2], c.Dst[3], paint, clip);
                 else
                     SoftCopy(target, step.Image->View, c.Src[0], c.Src[1], c.Dst[0], c.Dst[1], c.Src[2], c.Src[3], c.Flip,
-                             paint, clip);
+                             paint, clip, step.Image->Spans.data());
             }
         });
         steps.clear();
         clearing = false;
     };
+    // Whatever lies under the last picture or fill that replaces every pixel of the area cannot show.
+    std::size_t first = 0;
+    for (std::size_t i = list.Commands.size(); i-- > 0;) {
+        const Command& c = list.Commands[i];
+        if (c.Blend || !Contains(BoxOf(c.Bounds), box)) continue;
+        if (c.Kind == Command::Op::Fill ||
+            (c.Kind == Command::Op::Copy && c.Src[2] == c.Dst[2] && c.Src[3] == c.Dst[3] && SoftImageOf(c))) {
+            first = i;
+            clearing = false;
+            break;
+        }
+    }
     const SDL_Rect rect{area.X0, area.Y0, area.X1 - area.X0, area.Y1 - area.Y0};
-    for (const Command& c : list.Commands) {
+    for (std::size_t i = first; i < list.Commands.size(); ++i) {
+        const Command& c = list.Commands[i];
         if (Empty(Intersect(BoxOf(c.Bounds), box))) continue;
         if (c.Kind == Command::Op::Fill) {
             steps.push_back({&c, nullptr});
@@ -690,6 +725,7 @@ void UiRenderer::DrawDirect(const CommandList& list, SoftBox area, const uint32_
         }
         // Rotated, stretched or shaped: SDL draws it, after all that comes before it and before all that follows.
         drawSteps();
+        ++stats_.SdlCalls;
         Run(c, list, whole ? nullptr : &rect);
         SDL_RenderFlush(renderer_);
     }
@@ -1465,7 +1501,7 @@ SDL_Texture* UiRenderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, i
         // A software renderer's streaming texture is its own memory, which stays where the lock found it.
         SDL_DestroyTexture(copy);
         copy = readable;
-        softImages_[copy] = {nullptr, nullptr, nullptr, 0, view};
+        softImages_[copy] = {nullptr, nullptr, nullptr, 0, view, SoftRowSpans(view)};
     }
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
     scaled_[key] = {copy, frame_};

@@ -81,6 +81,9 @@ public:
         bool FullRedraw = false;
         int RedrawnRects = 0;
         long long RedrawnPixels = 0;
+        // On a surface we draw ourselves: the calls SDL still drew, and the runs of ours between them.
+        int SdlCalls = 0;
+        int DirectRuns = 0;
     };
     const Stats& LastFrame() const { return stats_; }
     std::size_t CachedTextures() const { return textures_.size() + texts_.size(); }
@@ -210,6 +213,7 @@ private:
         SDL_Surface* Surface = nullptr;
         uint64_t Version = 0;
         SoftPixels View;
+        std::vector<int> Spans;
     };
     void RememberPixels(SDL_Texture* texture, const std::shared_ptr<TexturePixels>& pixels);
     const SoftImage* SoftImageOf(const Command& c) const;

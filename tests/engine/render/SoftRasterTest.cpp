@@ -28,8 +28,8 @@ std::shared_ptr<TexturePixels> Source() {
         for (int x = 0; x < 40; ++x) {
             uint32_t alpha = 255;
             if (x < 6) alpha = static_cast<uint32_t>(x) * 50;
-            if (y >= 12 && y < 14) alpha = 0;
             if (x >= 34) alpha = 128 + static_cast<uint32_t>(y);
+            if (x == 39 || (y >= 12 && y < 14)) alpha = 0;
             const uint32_t r = (x * 37 + 11) & 0xFF, g = (y * 29 + 3) & 0xFF, b = ((x ^ y) * 13) & 0xFF;
             pixels->SetPixel(x, y, (r << 24) | (g << 16) | (b << 8) | alpha);
         }
@@ -98,7 +98,10 @@ TEST_P(SoftRasterTest, MatchesSdlSoftwareRenderer) {
         else
             SDL_RenderCopy(r, texture, &c.Src, &dst);
         SDL_DestroyTexture(texture);
-        SoftCopy(ViewOf(ours), ViewOf(source->Surface), c.Src.x, c.Src.y, dst.x, dst.y, dst.w, dst.h, c.Flip, paint, clip);
+        // With the source's clear margins, as the renderer passes them (a clear row, a clear first column).
+        const std::vector<int> spans = SoftRowSpans(ViewOf(source->Surface));
+        SoftCopy(ViewOf(ours), ViewOf(source->Surface), c.Src.x, c.Src.y, dst.x, dst.y, dst.w, dst.h, c.Flip, paint, clip,
+                 spans.data());
     }
     SDL_RenderFlush(r);
 
