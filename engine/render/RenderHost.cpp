@@ -29,14 +29,61 @@ RenderHost::RenderHost(RenderHostOptions options) : options_(std::move(options))
         Debug::LogWarning("RenderHost: no window (" + error + "); running headless");
         return;
     }
-    renderer_ = std::make_unique<UiRenderer>(window->Renderer());
     Screen::SetSize(window->Width(), window->Height());
     window_ = std::move(window);
 }
 
 RenderHost::~RenderHost() {
     renderer_.reset();
+    canvas_.reset();
+    if (shown_) SDL_DestroyTexture(shown_);
     window_.reset();
+}
+
+bool RenderHost::EnsureCanvas() {
+    const int w = window_->Width(), h = window_->Height();
+    if (direct_) {
+        if (!renderer_) renderer_ = std::make_unique<UiRenderer>(window_->Renderer());
+        return false;
+    }
+    if (canvas_ && renderer_ && canvas_->Width() == w && canvas_->Height() == h) return true;
+    // A new size starts a new picture; the textures drawn on the old one go with it.
+    renderer_.reset();
+    canvas_.reset();
+    if (shown_) SDL_DestroyTexture(shown_);
+    shown_ = nullptr;
+    std::string error;
+    if (w > 0 && h > 0) {
+        canvas_ = SoftwareTarget::Create(w, h, &error);
+        shown_ = SDL_CreateTexture(window_->Renderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!shown_) error = SDL_GetError();
+    }
+    if (!canvas_ || !shown_) {
+        Debug::LogWarning("RenderHost: drawing on the window directly (" + error + ")");
+        canvas_.reset();
+        if (shown_) SDL_DestroyTexture(shown_);
+        shown_ = nullptr;
+        direct_ = true;
+        renderer_ = std::make_unique<UiRenderer>(window_->Renderer());
+        return false;
+    }
+    SDL_SetTextureBlendMode(shown_, SDL_BLENDMODE_NONE);
+    renderer_ = std::make_unique<UiRenderer>(canvas_->Renderer());
+    return true;
+}
+
+void RenderHost::Draw() {
+    if (!EnsureCanvas()) {
+        renderer_->RenderFrame();
+        return;
+    }
+    renderer_->RenderFrame();
+    SDL_Surface* surface = canvas_->Surface();
+    // An unchanged picture is in the texture already.
+    if (renderer_->LastFrame().RedrawnPixels > 0) SDL_UpdateTexture(shown_, nullptr, surface->pixels, surface->pitch);
+    SDL_Renderer* shown = window_->Renderer();
+    SDL_RenderSetClipRect(shown, nullptr);
+    SDL_RenderCopy(shown, shown_, nullptr, nullptr);
 }
 
 void RenderHost::PumpEvents() {
@@ -72,7 +119,7 @@ void RenderHost::ApplyWindowEvent(const SDL_Event& event) {
 
 void RenderHost::RenderFrame() {
     if (!window_) return;
-    renderer_->RenderFrame();
+    Draw();
     window_->Present();
 }
 
@@ -82,7 +129,7 @@ bool RenderHost::Finish() {
     std::shared_ptr<TexturePixels> pixels;
     if (window_) {
         // The last frame as the window shows it; read back before it is presented.
-        renderer_->RenderFrame();
+        Draw();
         pixels = window_->Capture();
         window_->Present();
     }

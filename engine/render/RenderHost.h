@@ -6,10 +6,12 @@
 #include <string>
 
 union SDL_Event;
+struct SDL_Texture;
 
 namespace engine {
 
 class RenderTarget;
+class SoftwareTarget;
 class UiRenderer;
 
 struct RenderHostOptions {
@@ -51,8 +53,18 @@ public:
     bool Finish();
 
 private:
+    // Draws the frame into the window's renderer, not yet presented.
+    void Draw();
+    // The picture kept at the window's size; false when the window is drawn on directly instead.
+    bool EnsureCanvas();
+
     RenderHostOptions options_;
     std::unique_ptr<RenderTarget> window_;
+    // A window's buffers do not keep the picture, so it is drawn on a surface of ours, redrawn
+    // only where it changed, and shown through one texture.
+    std::unique_ptr<SoftwareTarget> canvas_;
+    SDL_Texture* shown_ = nullptr;
+    bool direct_ = false;  // no canvas could be made: drawn whole on the window each frame
     std::unique_ptr<UiRenderer> renderer_;
     std::function<void(const SDL_Event&)> listener_;
 };
