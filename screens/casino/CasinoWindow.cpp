@@ -314,6 +314,10 @@ void TileGameButton::SetText(TilesCardsGame::CellType cellType, const std::strin
     } else {
         Write(result, text);
     }
+    // A card with nothing to write shows no empty band.
+    if (engine::Text* label = result.Get())
+        if (engine::GameObject* band = label->GetGameObject().Parent(); band && band != &GetGameObject())
+            band->SetActive(!label->GetText().empty());
 }
 
 void TileGameButton::SetColor(TilesCardsGame::CellType cellType) {

@@ -197,9 +197,10 @@ TEST_F(CasinoTest, ACardWritesItsAmountByItsKind) {
         const char* shown;
     };
     for (const Case& c : std::vector<Case>{{Cell::AdditionalSteps5X, "5", "+5"}, {Cell::AdditionalSteps, "2.6", "+2"},
-                                           {Cell::Lock, "10", ""}, {Cell::BonusToken, "0.4", "0.4"}}) {
+                                           {Cell::Lock, "10", ""}, {Cell::BonusToken, "0.4", "0.4"}, {Cell::Empty, "", ""}}) {
         card.SetText(c.type, c.text);
         EXPECT_EQ(card.result->GetText(), c.shown) << c.text;
+        EXPECT_EQ(card.result->GetGameObject().Parent()->ActiveSelf(), *c.shown != '\0') << "a band only under an amount";
     }
 }
 
