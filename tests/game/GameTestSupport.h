@@ -40,6 +40,7 @@
 #include "persistence/network/ServerApi.h"
 #include "persistence/profile/PlayerDataHandler.h"
 #include "persistence/save/DataManager.h"
+#include "tests/economy/KeeperState.h"
 #include "tests/fixtures/backend/TestBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FrameLoop.h"
@@ -73,15 +74,7 @@ inline void ResetGameState() {
     App::ResetInstance();
     Timer::ResetInstance();
     AutoFunctionsBehaviour::ResetInstance();
-    Model::ResetInstance();
-    ResourcesKeeper::ResetInstance();
-    GameResourcesKeeper::ResetInstance();
-    EffectsKeeper::ResetInstance();
-    RulesKeeper::ResetInstance();
-    LocalizationKeeper::ResetInstance();
-    ModificationsKeeper::ResetInstance();
-    InventoryBridge::ResetInstance();
-    InventoryKeeper::ResetInstance();
+    economy_test::ResetKeepers();
     // The economy's tables and singletons.
     Age::ResetInstance();
     RewardsKeeper::ResetInstance();

@@ -38,6 +38,7 @@
 #include "framework/localization/LocalizationKeeper.h"
 #include "framework/rules/Rule.h"
 #include "framework/rules/RulesKeeper.h"
+#include "tests/economy/KeeperState.h"
 #include "ui/lists/SelectedModificationHolder.h"
 #include "ui/lists/UIQuerryBaseObjectSetter.h"
 #include "ui/lists/UIQueryListCreator.h"
@@ -70,15 +71,7 @@ inline void ResetListState() {
     engine::Input::Reset();
     engine::TweenManager::ResetForTests();
     SelectedModificationHolder::ResetForTests();
-    Model::ResetInstance();
-    ResourcesKeeper::ResetInstance();
-    GameResourcesKeeper::ResetInstance();
-    EffectsKeeper::ResetInstance();
-    RulesKeeper::ResetInstance();
-    LocalizationKeeper::ResetInstance();
-    ModificationsKeeper::ResetInstance();
-    InventoryBridge::ResetInstance();
-    InventoryKeeper::ResetInstance();
+    economy_test::ResetKeepers();
 }
 
 class ListTest : public ::testing::Test {
