@@ -150,7 +150,9 @@ void KingdomPlayTest::PlayCasinoAndTrain() {
         }
         EXPECT_NEAR(Count("token"), tokens + tokensShown, 0.01f);
         EXPECT_NEAR(Count("lock"), locks + locksShown, 0.01f);
-        if (opened < 36) EXPECT_EQ(turned, startSteps + steps) << "every tap takes a step";
+        if (opened < 36) {
+            EXPECT_EQ(turned, startSteps + steps) << "every tap takes a step";
+        }
         ASSERT_TRUE(tiles->ResultPopup->GetGameObject().ActiveInHierarchy()) << "no result panel";
         Shot("50-tile-cards-result");
         EXPECT_EQ(tiles->ResultPopup->TokensWon->GetText(), engine::text::Format("{0:0.0}", tokensShown));

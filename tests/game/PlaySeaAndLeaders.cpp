@@ -145,7 +145,9 @@ void KingdomPlayTest::PlaySeaAndLeaders() {
             if (nameId.empty())
                 if (auto resource = ResourcesKeeper::Instance().GetById(row->ResourceId)) nameId = resource->NameLocId;
             const float shown = LoggedAmount(log, LocalizationKeeper::Instance().Localize(nameId));
-            if (row->Chance >= 1) EXPECT_GE(shown, 0) << "the win does not list " << row->ResourceId << ": " << log;
+            if (row->Chance >= 1) {
+                EXPECT_GE(shown, 0) << "the win does not list " << row->ResourceId << ": " << log;
+            }
             if (shown < 0) continue;
             const float cap = row->IsMax == "TRUE" ? -1 : Max(row->ResourceId);
             const float expected = cap > 0 ? std::min(before[i] + shown, cap) : before[i] + shown;
