@@ -1,8 +1,6 @@
 #include "engine/assets/Resources.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -19,6 +17,7 @@
 #include "engine/assets/Template.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Application.h"
+#include "engine/core/Threads.h"
 #include "engine/render/LogOnce.h"
 #include "engine/render/TexturePixels.h"
 #include "engine/render/TextLayout.h"
@@ -74,64 +73,22 @@ Prefetches& Prefetched() {
 
 // A few threads that read assets ahead, first asked first done: a thread for each picture
 // would crowd the main thread off the processor when a scene asks for many at once.
-class Workers {
-public:
-    static Workers& Instance() {
-        static Workers workers;
-        return workers;
-    }
+WorkerPool& AssetWorkers() {
+    static WorkerPool workers(std::clamp<size_t>(std::thread::hardware_concurrency(), 3, 9) - 1);
+    return workers;
+}
 
-    template <typename Result, typename Work>
-    std::shared_future<Result> Add(Work work, bool first = false) {
-        auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
-        auto result = task->get_future().share();
-        {
-            std::lock_guard guard(lock_);
-            // Urgent work keeps its own order, before all the rest.
-            queue_.emplace(first ? queue_.begin() + urgent_++ : queue_.end(), first, [task] { (*task)(); });
-            if (idle_ == 0 && threads_.size() < limit_) threads_.emplace_back([this] { Run(); });
-        }
-        wake_.notify_one();
-        return result;
-    }
-
-    ~Workers() {
-        {
-            std::lock_guard guard(lock_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        for (auto& thread : threads_) thread.join();
-    }
-
-private:
-    void Run() {
-        for (;;) {
-            std::function<void()> task;
-            {
-                std::unique_lock guard(lock_);
-                ++idle_;
-                wake_.wait(guard, [this] { return stop_ || !queue_.empty(); });
-                --idle_;
-                // What was asked for is still done at the end, so no one waits on a broken promise.
-                if (queue_.empty()) return;
-                if (queue_.front().first) --urgent_;
-                task = std::move(queue_.front().second);
-                queue_.pop_front();
-            }
-            task();
-        }
-    }
-
-    std::mutex lock_;
-    std::condition_variable wake_;
-    std::deque<std::pair<bool, std::function<void()>>> queue_;
-    std::vector<std::thread> threads_;
-    size_t urgent_ = 0;
-    size_t idle_ = 0;
-    bool stop_ = false;
-    const size_t limit_ = std::clamp<size_t>(std::thread::hardware_concurrency(), 3, 9) - 1;
-};
+template <typename Result, typename Work>
+std::shared_future<Result> AheadOnWorkers(Work work, bool first = false) {
+    WorkerPool& workers = AssetWorkers();
+    auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
+    auto result = task->get_future().share();
+    if (first)
+        workers.RunFirst([task] { (*task)(); });
+    else
+        workers.Run([task] { (*task)(); });
+    return result;
+}
 
 struct Parsed {
     std::shared_ptr<Template> Made;
@@ -357,7 +314,7 @@ void Ahead(const std::filesystem::path& file, bool first) {
     Prefetches& prefetches = Prefetched();
     std::lock_guard guard(prefetches.Lock);
     if (!prefetches.Files.count(file.string()))
-        prefetches.Files.emplace(file.string(), Workers::Instance().Add<Decoded>(
+        prefetches.Files.emplace(file.string(), AheadOnWorkers<Decoded>(
                                                     [file] {
                                                         Decoded decoded;
                                                         decoded.Pixels = TexturePixels::Load(file, &decoded.Error);
@@ -430,7 +387,7 @@ void Resources::PrefetchTemplates(std::string_view folder) {
         if (Cache().count(CacheKey(typeid(Template), path))) continue;
         std::lock_guard guard(prefetches.Lock);
         if (prefetches.Files.count(file.string())) continue;
-        prefetches.Files.emplace(file.string(), Workers::Instance().Add<Parsed>([file, path] {
+        prefetches.Files.emplace(file.string(), AheadOnWorkers<Parsed>([file, path] {
             Parsed parsed;
             parsed.Made = Template::Parse(ReadFile(file).value_or(""), path, &parsed.Error);
             return parsed;

@@ -97,6 +97,14 @@ void WorkerPool::Run(std::function<void()> job) {
     wake_.notify_one();
 }
 
+void WorkerPool::RunFirst(std::function<void()> job) {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.insert(jobs_.begin() + static_cast<std::ptrdiff_t>(urgent_++), std::move(job));
+    }
+    wake_.notify_one();
+}
+
 void WorkerPool::WaitIdle() {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return jobs_.empty() && running_ == 0; });
@@ -112,6 +120,7 @@ void WorkerPool::WorkerLoop() {
             if (jobs_.empty()) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
+            if (urgent_ > 0) --urgent_;
             ++running_;
         }
         try {

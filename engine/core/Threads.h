@@ -47,6 +47,8 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     void Run(std::function<void()> job);
+    // Ahead of every job queued by Run; urgent jobs keep their own order.
+    void RunFirst(std::function<void()> job);
 
     // Runs job on a worker and delivers its result to onResult on the main thread.
     template <typename Job, typename OnResult>
@@ -71,6 +73,7 @@ private:
     std::condition_variable idle_;
     std::deque<std::function<void()>> jobs_;
     std::size_t running_ = 0;
+    std::size_t urgent_ = 0;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };
